@@ -1,0 +1,34 @@
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    Arguments args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << UsageText();
+        return kUsageError;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << UsageText();
+        return 0;
+    }
+    struct Entry {
+        std::string_view name;
+        int (*run)(const Arguments&, std::istream&, std::ostream&, std::ostream&);
+    };
+    constexpr Entry kCommands[] = {
+        {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},
+        {"record", RunRecord}, {"write", RunWrite},
+    };
+    for (const Entry& entry : kCommands) {
+        if (entry.name == command) {
+            return entry.run(args, std::cin, std::cout, std::cerr);
+        }
+    }
+    std::cerr << "larkstonefold-cli: unknown command '" << command << "'\n" << UsageText();
+    return kUsageError;
+}

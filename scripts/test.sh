@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the whole suite
+# in a plain build and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded game-flow tests under
+# ThreadSanitizer, and the record reader's fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+summary=()
+
+run_ctest() {
+    local name=$1
+    shift
+    local log
+    log=$(mktemp)
+    if ! ctest "$@" --output-on-failure --timeout 1200 -j "$jobs" 2>&1 | tee "$log"; then
+        echo "test.sh: $name failed" >&2
+        exit 1
+    fi
+    if grep -q "tests failed out of" "$log"; then
+        summary+=("$name: $(grep 'tests failed out of' "$log" | tail -1)")
+    fi
+    rm -f "$log"
+}
+
+echo "== plain build"
+bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_ctest "plain" --test-dir build/release
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLARKSTONEFOLD_SANITIZE=address,undefined -DLARKSTONEFOLD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
+    run_ctest "asan+ubsan" --test-dir build/asan -E '^slow\.'
+
+if ls tests/*/CMakeLists.txt | xargs grep -q 'LABELS threads'; then
+    echo "== ThreadSanitizer (game-flow tests)"
+    bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
+        run_ctest "tsan" --test-dir build/tsan -L threads
+fi
+
+if [ -f fuzz/CMakeLists.txt ]; then
+    echo "== fuzzing the record reader"
+    bash scripts/fuzz.sh 60
+fi
+
+echo "== summary"
+for line in "${summary[@]}"; do
+    echo "$line"
+done
+total=0
+for line in "${summary[@]}"; do
+    n=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')
+    total=$((total + n))
+done
+echo "$total passed, 0 failed"
