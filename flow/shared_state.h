@@ -1,0 +1,71 @@
+// The process-wide objects that tie the user-interface thread and the
+// computer's worker thread together: the two status texts, the stop flag and
+// the game-step lock with the semaphore under it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <semaphore>
+#include <string>
+
+// A text that one thread assigns whole and another copies; a reader never
+// sees a half-written text.
+class GuardedText {
+public:
+    void Set(std::string text);
+    std::string Get() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::string m_text;
+};
+
+// A counting semaphore with an initial and a maximum count of 1.
+class GameStepSemaphore {
+public:
+    void Acquire() { m_semaphore.acquire(); }
+    bool TryAcquire() { return m_semaphore.try_acquire(); }
+    void Release() { m_semaphore.release(); }
+
+private:
+    std::binary_semaphore m_semaphore{1};
+};
+
+// The single lock over the game-step semaphore. Created without taking it;
+// its held state can be read from any thread without taking the lock.
+class GameStepLock {
+public:
+    explicit GameStepLock(GameStepSemaphore& semaphore) : m_semaphore(semaphore) {}
+
+    // Waits without time limit.
+    void Lock() {
+        m_semaphore.Acquire();
+        m_held.store(true);
+    }
+    void Unlock() {
+        m_held.store(false);
+        m_semaphore.Release();
+    }
+    bool IsLocked() const { return m_held.load(); }
+
+private:
+    GameStepSemaphore& m_semaphore;
+    std::atomic<bool> m_held{false};
+};
+
+// Status pane 129: whose turn it is, the computer's progress, the game's end.
+extern GuardedText g_statusText;
+// Status pane 130: the current mode, or one blank.
+extern GuardedText g_modeText;
+extern GameStepSemaphore g_gameStepSemaphore;
+extern GameStepLock g_gameStepLock;
+// Asks a running search to end at once.
+extern std::atomic<bool> g_stopRequested;
+
+// The worker calls this after it changes a status text so that the
+// user-interface thread, which may be waiting for events, refreshes the
+// panes. Does nothing until the window installs its wake-up.
+void WakeUserInterface();
+// Installs (or, with an empty function, removes) the window's wake-up.
+void SetUserInterfaceWakeUp(std::function<void()> wakeUp);
