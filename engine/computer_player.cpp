@@ -1,0 +1,156 @@
+#include "engine/computer_player.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/shared_state.h"
+
+namespace {
+
+// A node's own copy of the legal-move list, taken on entry: deeper nodes
+// rebuild lists of later stages, and a pass rebuilds the current one.
+struct MoveListCopy {
+    explicit MoveListCopy(const std::vector<Move>& moves) : size(static_cast<int>(moves.size())) {
+        for (int i = 0; i < size; ++i) {
+            list[i] = moves[i];
+        }
+    }
+
+    // At most one move per empty square.
+    std::array<Move, 64> list;
+    int size;
+};
+
+// The steps of Board::PlayMove for a move taken from the current list, which
+// always has a non-zero mask.
+void PlayListedMove(Board& board, Move move) {
+    if (board.m_flipMasks[board.m_moveNumber][SquareIndex(move)] != 0) {
+        board.PutStone(move);
+        board.m_moveNumber += 1;
+        board.m_sideToMove = -board.m_sideToMove;
+        board.GenerateMoves();
+    }
+}
+
+constexpr std::array<const char*, 8> kColumnLabels = {
+    "A : ", "B : ", "C : ", "D : ", "E : ", "F : ", "G : ", "H : "};
+
+std::string ProgressText(Move move, int remaining) {
+    std::string text = "コンピュータ思考中...";
+    text += kColumnLabels[move.x - 1];
+    text += std::to_string(move.y) + " ";
+    text += "残り : " + std::to_string(remaining);
+    return text;
+}
+
+}  // namespace
+
+int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
+    ++m_searchCalls;
+    // A depth below 0 is never asked for; treating it as used up keeps a
+    // wrong caller from searching to the end of the game.
+    if (board.IsGameOver() || depth <= 0) {
+        return m_evaluator->Evaluate(board);
+    }
+    const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
+    if (moves.size == 0) {
+        board.Pass();
+        const int v = -Search(board, depth, -beta, -alpha);
+        board.TakeBack();
+        return v;
+    }
+    for (int i = 0; i < moves.size; ++i) {
+        if (g_stopRequested.load(std::memory_order_relaxed)) {
+            return -kInfinity;
+        }
+        PlayListedMove(board, moves.list[i]);
+        const int v = -Search(board, depth - 1, -beta, -alpha);
+        board.TakeBack();
+        if (v >= beta) {
+            return v;
+        }
+        if (v > alpha) {
+            alpha = v;
+        }
+    }
+    return alpha;
+}
+
+int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
+    return Search(board, depth, alpha, beta);
+}
+
+int ComputerPlayer::SearchRoot(Board& board, int depth) {
+    const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
+    int best = -kInfinity;
+    int chosen = 0;
+    for (int i = 0; i < moves.size; ++i) {
+        const Move move = moves.list[i];
+        g_statusText.Set(ProgressText(move, moves.size - i));
+        WakeUserInterface();
+        PlayListedMove(board, move);
+        // Later candidates only need to show whether they beat the best so
+        // far; only a strictly better one replaces it, so the first of equals
+        // in list order stays chosen.
+        const int v = -SearchCandidate(board, depth - 1, -kInfinity, -best);
+        board.TakeBack();
+        if (v > best) {
+            best = v;
+            chosen = i;
+        }
+    }
+    g_statusText.Set("あなたの手番...");
+    WakeUserInterface();
+    m_rootValue = best;
+    return chosen;
+}
+
+bool ComputerPlayer::Think(Board& board) {
+    m_searchCalls = 0;
+    m_searchRan = false;
+    const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
+    if (moves.empty()) {
+        board.Pass();
+        return false;
+    }
+    if (moves.size() == 1) {
+        board.PlayMove(moves.front());
+        m_chosenMove = moves.front();
+        return true;
+    }
+
+    std::unique_ptr<Evaluator> evaluator;
+    int depth = 0;
+    if (board.m_moveNumber >= m_perfectFromMove) {
+        evaluator = std::make_unique<PerfectEvaluator>();
+        depth = 60;
+    } else if (board.m_moveNumber >= m_wldFromMove) {
+        evaluator = std::make_unique<WldEvaluator>();
+        depth = 60;
+    } else {
+        auto middle = std::make_unique<MiddleEvaluator>();
+        middle->m_mobilityWeight = 1;
+        middle->m_opennessWeight = -3;
+        middle->m_cornerAccessWeight = 12;
+        middle->m_xSquareWeight = 12;
+        middle->m_cornerWeight = 50;
+        middle->m_stableWeight = 12;
+        middle->m_patternWeight = 5;
+        evaluator = std::move(middle);
+        depth = m_midgameDepth;
+    }
+
+    m_evaluator = evaluator.get();
+    // Only a stop asked for during this search counts.
+    g_stopRequested.store(false);
+    const int index = SearchRoot(board, depth);
+    m_searchRan = true;
+    evaluator.reset();
+    m_evaluator = nullptr;
+
+    board.PlayMove(moves[index]);
+    m_chosenMove = moves[index];
+    return true;
+}
