@@ -1,0 +1,415 @@
+#include "app/larkstonefold_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QThread>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "app/resource_ids.h"
+#include "flow/shared_state.h"
+
+namespace {
+
+constexpr int kStoneSize = 46;
+constexpr int kWhiteFrame = 1;
+constexpr int kBlackFrame = 2;
+constexpr int kMarkedWhiteFrame = 3;
+constexpr int kMarkedBlackFrame = 4;
+
+// The form was laid out in dialog units of a 9-point dialog font, which at
+// 96 DPI are 7/4 of a pixel across and 3/2 down.
+QRect DialogUnitsToPixels(int x, int y, int width, int height) {
+    const auto across = [](int units) { return (units * 7 + 2) / 4; };
+    const auto down = [](int units) { return (units * 3 + 1) / 2; };
+    return QRect(across(x), down(y), across(width), down(height));
+}
+
+// Loaded once; every drawing starts from a copy, never from the last result.
+const QImage& BoardPicture() {
+    static const QImage picture =
+        QImage(":/larkstonefold/board.png").convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+const QImage& StoneFrames() {
+    static const QImage frames =
+        QImage(":/larkstonefold/stones.png").convertToFormat(QImage::Format_RGB32);
+    return frames;
+}
+
+QPoint StoneOrigin(int x, int y) {
+    return QPoint(48 * x - 23, 48 * y - 23);
+}
+
+QRect StoneFrame(int frame) {
+    return QRect(0, kStoneSize * frame, kStoneSize, kStoneSize);
+}
+
+QString CountText(int count) {
+    return QString::number(count) + QStringLiteral(" ");
+}
+
+QString ColumnLetter(int x) {
+    if (x < 1 || x > 8) {
+        return QStringLiteral("?");
+    }
+    return QString(QChar('A' + x - 1));
+}
+
+constexpr const char* kControlIdProperty = "controlId";
+
+}  // namespace
+
+CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* parent)
+    : QWidget(parent),
+      m_controlsReady(false),
+      m_gameRunning(false),
+      m_firstPlayer(-1),
+      m_recordMode(false),
+      m_replayPos(0),
+      m_document(document) {
+    m_computer.m_midgameDepth = 8;
+    m_computer.m_wldFromMove = 43;
+    m_computer.m_perfectFromMove = 49;
+    setMinimumSize(kFormWidth, kFormHeight);
+    CreateForm();
+}
+
+CLarkstonefoldView::~CLarkstonefoldView() {
+    WaitForRunningStep();
+    if (m_gameStepThread.joinable()) {
+        m_gameStepThread.join();
+    }
+}
+
+void CLarkstonefoldView::CreateForm() {
+    // The form's font: the original dialog font where it exists, else a
+    // Japanese face of the same pixel size.
+    QFont formFont;
+    formFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
+    formFont.setPixelSize(12);
+    setFont(formFont);
+
+    const auto place = [this](QWidget* control, int id, QRect rect) {
+        control->setGeometry(rect);
+        if (id != 0) {
+            control->setProperty(kControlIdProperty, id);
+        }
+        return control;
+    };
+    // A label as wide as its text needs, since the font here may run wider
+    // than the one the layout was made for.
+    const auto label = [&](const QString& text, QRect rect) {
+        auto* control = new QLabel(text, this);
+        control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QFontMetrics metrics(control->font());
+        rect.setWidth(std::max(rect.width(), metrics.horizontalAdvance(text) + 1));
+        rect.setHeight(std::max(rect.height(), metrics.height()));
+        place(control, 0, rect);
+    };
+    const auto countBox = [&](int id, QRect rect) {
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setTextMargins(0, 0, 0, 0);
+        return place(box, id, rect);
+    };
+
+    // In the template's order, which is also the tab order.
+    label(QStringLiteral("先手・黒"), DialogUnitsToPixels(259, 11, 25, 8));
+    label(QStringLiteral("手数"), DialogUnitsToPixels(259, 26, 15, 8));
+    QWidget* moveCount = countBox(IDC_MOVE_COUNT, DialogUnitsToPixels(257, 38, 21, 14));
+
+    auto* list = new QTreeWidget(this);
+    list->setColumnCount(0);
+    list->setRootIsDecorated(false);
+    list->setIndentation(0);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectItems);
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The selection shows only while the list has the focus.
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listPalette.color(QPalette::Inactive, QPalette::Base));
+    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         listPalette.color(QPalette::Inactive, QPalette::Text));
+    list->setPalette(listPalette);
+    place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
+
+    label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
+    QWidget* blackCount = countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
+    label(QStringLiteral("白"), DialogUnitsToPixels(322, 26, 8, 8));
+    QWidget* whiteCount = countBox(IDC_WHITE_COUNT, DialogUnitsToPixels(317, 38, 21, 14));
+
+    auto* back = new QPushButton(QStringLiteral("BACK"), this);
+    back->setEnabled(false);
+    back->setAutoDefault(false);
+    place(back, IDC_BACK, DialogUnitsToPixels(257, 266, 38, 14));
+    auto* next = new QPushButton(QStringLiteral("NEXT"), this);
+    next->setEnabled(false);
+    next->setAutoDefault(false);
+    place(next, IDC_NEXT, DialogUnitsToPixels(298, 266, 38, 14));
+
+    auto* combo = new QComboBox(this);
+    combo->setEditable(true);
+    // Typing chooses nothing and adds nothing: the text is read as typed.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->addItem(QStringLiteral("PLAYER"));
+    combo->addItem(QStringLiteral("COMPUTER"));
+    combo->model()->sort(0);
+    combo->setEditText(QString());
+    // 46 units is the height with the list dropped down; closed, the box is
+    // as tall as the count boxes.
+    QRect comboRect = DialogUnitsToPixels(286, 8, 52, 46);
+    comboRect.setHeight(DialogUnitsToPixels(0, 0, 0, 14).height());
+    place(combo, IDC_FIRST_PLAYER, comboRect);
+
+    setTabOrder(list, back);
+    setTabOrder(back, next);
+    setTabOrder(next, combo);
+    (void)moveCount;
+    (void)blackCount;
+    (void)whiteCount;
+
+    connect(back, &QPushButton::clicked, this, [this] { OnBackClicked(); });
+    connect(next, &QPushButton::clicked, this, [this] { OnNextClicked(); });
+}
+
+void CLarkstonefoldView::DoDataExchange() {
+    const auto bind = [this](int id, auto*& member) {
+        if (member != nullptr) {
+            return;
+        }
+        using Control = std::remove_pointer_t<std::remove_reference_t<decltype(member)>>;
+        for (Control* control : findChildren<Control*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->property(kControlIdProperty).toInt() == id) {
+                member = control;
+                return;
+            }
+        }
+    };
+    bind(IDC_MOVE_COUNT, m_editMoveCount);
+    bind(IDC_MOVE_LIST, m_listMoves);
+    bind(IDC_BLACK_COUNT, m_editBlackCount);
+    bind(IDC_WHITE_COUNT, m_editWhiteCount);
+    bind(IDC_FIRST_PLAYER, m_comboFirstPlayer);
+    bind(IDC_BACK, m_btnBack);
+    bind(IDC_NEXT, m_btnNext);
+}
+
+void CLarkstonefoldView::OnInitialUpdate() {
+    DoDataExchange();
+    // The frame is made for the form at its fixed size, so there is nothing
+    // to recalculate or shrink here.
+    if (!m_controlsReady) {
+        m_controlsReady = true;
+        m_comboFirstPlayer->setEditText(QStringLiteral("PLAYER"));
+        m_editMoveCount->setText(CountText(0));
+        m_editBlackCount->setText(CountText(2));
+        m_editWhiteCount->setText(CountText(2));
+        m_listMoves->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_listMoves->setHeaderLabels({QStringLiteral("手"), QStringLiteral("色"),
+                                      QStringLiteral("横"), QStringLiteral("縦")});
+        for (int column = 0; column < 4; ++column) {
+            m_listMoves->setColumnWidth(column, 30);
+        }
+        g_modeText.Set(" ");
+    }
+    TakeUpOpenedRecord();
+}
+
+void CLarkstonefoldView::AddMoveRow(int moveIndex, int color, Move square) {
+    const QStringList texts{QString::number(moveIndex + 1),
+                            color == Black ? QStringLiteral("黒") : QStringLiteral("白"),
+                            ColumnLetter(square.x), QString::number(square.y)};
+    RunOnUserInterfaceThread([this, &texts] {
+        auto* row = new QTreeWidgetItem(texts);
+        m_listMoves->addTopLevelItem(row);
+        m_listMoves->scrollToItem(row);
+    });
+}
+
+void CLarkstonefoldView::ShowCounts() {
+    // Read here: on the worker the Board is the worker's.
+    const QString moves = CountText(m_board.m_moveNumber);
+    const QString black = CountText(m_board.m_discCounts[Black + 1]);
+    const QString white = CountText(m_board.m_discCounts[White + 1]);
+    RunOnUserInterfaceThread([&] {
+        m_editMoveCount->setText(moves);
+        m_editBlackCount->setText(black);
+        m_editWhiteCount->setText(white);
+    });
+}
+
+QImage CLarkstonefoldView::ComposeBoardImage() const {
+    QImage picture = BoardPicture().copy();
+    const QImage& stones = StoneFrames();
+    QPainter painter(&picture);
+    for (int y = 1; y <= 8; ++y) {
+        for (int x = 1; x <= 8; ++x) {
+            const int cell = m_board.m_cells[SquareIndex(x, y)];
+            if (cell == White) {
+                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kWhiteFrame));
+            } else if (cell == Black) {
+                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kBlackFrame));
+            }
+        }
+    }
+    if (m_board.m_moveNumber > 0) {
+        // The last entry is entry m_moveNumber - 1 whenever the history is
+        // the game's; a board set up from a position has none to mark.
+        const std::vector<FlipRecord> placed = m_board.PlacedStones();
+        if (!placed.empty()) {
+            const FlipRecord& last = placed.back();
+            if (last.color == White) {
+                painter.drawImage(StoneOrigin(last.x, last.y), stones,
+                                  StoneFrame(kMarkedWhiteFrame));
+            } else if (last.color == Black) {
+                painter.drawImage(StoneOrigin(last.x, last.y), stones,
+                                  StoneFrame(kMarkedBlackFrame));
+            }
+        }
+    }
+    return picture;
+}
+
+QImage CLarkstonefoldView::LastComposedImage() const {
+    std::lock_guard lock(m_imageMutex);
+    return m_shownImage;
+}
+
+void CLarkstonefoldView::ShowComposedImage(QImage image) {
+    {
+        std::lock_guard lock(m_imageMutex);
+        m_shownImage = std::move(image);
+    }
+    // Queued also on this thread: the picture is whole already, and a paint
+    // would only compose it again.
+    QMetaObject::invokeMethod(
+        this, [this] { update(0, 0, kBoardPixels, kBoardPixels); }, Qt::QueuedConnection);
+}
+
+void CLarkstonefoldView::DrawBoard() {
+    ShowComposedImage(ComposeBoardImage());
+}
+
+void CLarkstonefoldView::OnDraw(QPainter& painter) {
+    QImage fresh;
+    {
+        std::lock_guard lock(m_boardReadMutex);
+        if (!g_gameStepLock.IsLocked()) {
+            fresh = ComposeBoardImage();
+        }
+    }
+    if (!fresh.isNull()) {
+        std::lock_guard lock(m_imageMutex);
+        m_shownImage = fresh;
+    }
+    const QImage shown = LastComposedImage();
+    if (!shown.isNull()) {
+        painter.drawImage(0, 0, shown);
+    }
+}
+
+void CLarkstonefoldView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    OnDraw(painter);
+}
+
+void CLarkstonefoldView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        OnLButtonDown(point.x(), point.y());
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool CLarkstonefoldView::OnCommand(int id) {
+    switch (id) {
+        case ID_GAME_NEW:
+            OnNewGame();
+            return true;
+        case ID_GAME_STOP:
+            OnStopGame();
+            return true;
+        case ID_GAME_RECORD:
+            OnRecordMode();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CLarkstonefoldView::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case ID_GAME_NEW:
+            OnUpdateNewGame(state);
+            return true;
+        case ID_GAME_STOP:
+            OnUpdateStopGame(state);
+            return true;
+        case ID_GAME_RECORD:
+            OnUpdateRecordMode(state);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CLarkstonefoldView::RunOnUserInterfaceThread(const std::function<void()>& effect) {
+    if (QThread::currentThread() == thread()) {
+        effect();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [&effect] { effect(); }, Qt::BlockingQueuedConnection);
+}
+
+void CLarkstonefoldView::WaitForPaintsReadingBoard() {
+    std::lock_guard lock(m_boardReadMutex);
+}
+
+void CLarkstonefoldView::PlayStoneSound() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Made at the first stone: without an audio device it stays
+            // silent, and a program that never sounds opens no device.
+            if (m_stoneSound == nullptr) {
+                m_stoneSound = new QSoundEffect(this);
+                m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
+            }
+            m_stoneSound->play();
+        },
+        Qt::QueuedConnection);
+}
+
+void CLarkstonefoldView::EnableFileMenu(bool enabled) {
+    RunOnUserInterfaceThread([this, enabled] {
+        auto* mainWindow = qobject_cast<QMainWindow*>(window());
+        if (mainWindow == nullptr) {
+            return;
+        }
+        const QList<QAction*> popups = mainWindow->menuBar()->actions();
+        if (!popups.isEmpty()) {
+            popups.front()->setEnabled(enabled);
+        }
+    });
+}

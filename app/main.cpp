@@ -1,0 +1,30 @@
+// larkstonefold: the game's window.
+//
+//   larkstonefold [RECORD.dat]
+//
+// With a record file, the game opens it for replay; without, it starts with
+// an empty record.
+#include <QApplication>
+#include <cstdio>
+
+#include "app/larkstonefold_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // QApplication has taken out its own options.
+    const CommandLineInfo commandLine = ParseCommandLine(application.arguments().mid(1));
+    if (commandLine.m_action == CommandLineInfo::Action::ShowHelp) {
+        std::fputs(qPrintable(CommandLineUsage()), stdout);
+        return 0;
+    }
+    if (commandLine.m_action == CommandLineInfo::Action::Wrong) {
+        std::fprintf(stderr, "larkstonefold: %s\n%s", qPrintable(commandLine.m_error),
+                     qPrintable(CommandLineUsage()));
+        return 2;
+    }
+    CLarkstonefoldApp app;
+    if (!app.InitInstance(commandLine)) {
+        return 1;
+    }
+    return application.exec();
+}
