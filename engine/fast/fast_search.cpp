@@ -1,0 +1,548 @@
+#include "engine/fast/fast_search.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "flow/shared_state.h"
+
+namespace fast {
+
+namespace {
+
+// Above every value any leaf rule gives, far below overflow when negated.
+constexpr int kInfinity = 1 << 20;
+constexpr std::uint64_t kPollInterval = 16384;
+
+// Positions with at most this many empty squares are solved without the
+// table and without sorting; parity alone orders their moves.
+constexpr int kShallowEmpties = 6;
+// Midgame nodes with at least this much depth left use the table.
+constexpr int kMiddleTableDepth = 2;
+
+// Table contexts: which leaf rule the stored values belong to. The midgame
+// rules add 0, 1 or 2 for the computer side of the wipe-out term.
+constexpr std::uint32_t kDifferenceContext = 1;
+constexpr std::uint32_t kEmptiesToWinnerContext = 2;
+constexpr std::uint32_t kDifferenceMiddleContext = 4;
+constexpr std::uint32_t kSignMiddleContext = 8;
+constexpr std::uint32_t kFirstWeightsContext = 16;
+
+constexpr Bitboard kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
+                                    0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
+
+// The empty squares that lie in a quadrant with an odd number of them: the
+// side that moves there is likely to get the last move of that region.
+Bitboard OddRegions(Bitboard empty) {
+    Bitboard odd = 0;
+    for (Bitboard quadrant : kQuadrants) {
+        if (Count(empty & quadrant) & 1) {
+            odd |= quadrant;
+        }
+    }
+    return odd & empty;
+}
+
+template <bool kEmptiesToWinner>
+int FinalScore(const Position& p, int empties) {
+    int difference = Count(p.own) - Count(p.opponent);
+    if constexpr (kEmptiesToWinner) {
+        if (difference > 0) {
+            difference += empties;
+        } else if (difference < 0) {
+            difference -= empties;
+        }
+    }
+    return difference;
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+struct MiddleLeaf {
+    const MiddleValue* value;
+    int Evaluate(const Position& p, int moveCount, int computerSide) const {
+        return value->Evaluate(p, moveCount, computerSide);
+    }
+};
+
+struct DifferenceLeaf {
+    int Evaluate(const Position& p, int, int) const { return Count(p.own) - Count(p.opponent); }
+};
+
+struct SignLeaf {
+    int Evaluate(const Position& p, int, int) const {
+        return Sign(Count(p.own) - Count(p.opponent));
+    }
+};
+
+struct Candidate {
+    int bit;
+    Bitboard flips;
+    int score;
+};
+
+// Moves the best-scored remaining candidate to index i.
+void SelectNext(Candidate* list, int count, int i) {
+    int best = i;
+    for (int j = i + 1; j < count; ++j) {
+        if (list[j].score > list[best].score) {
+            best = j;
+        }
+    }
+    std::swap(list[i], list[best]);
+}
+
+void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t context, int depth,
+                 int best, int alpha, int beta, int move, int cost) {
+    if (best >= beta) {
+        table.Store(p.own, p.opponent, context, depth, best, kInfinity, move, cost);
+    } else if (best <= alpha) {
+        table.Store(p.own, p.opponent, context, depth, -kInfinity, best, move, cost);
+    } else {
+        table.Store(p.own, p.opponent, context, depth, best, best, move, cost);
+    }
+}
+
+}  // namespace
+
+FastSearch::FastSearch(std::size_t tableBytes) : m_table(tableBytes) {}
+
+FastSearch::~FastSearch() = default;
+
+bool FastSearch::Poll() {
+    m_nextPoll = m_nodes + kPollInterval;
+    if (m_progress) {
+        m_progress(m_nodes);
+    }
+    if (g_stopRequested.load(std::memory_order_relaxed)) {
+        m_aborted = true;
+    }
+    return m_aborted;
+}
+
+void FastSearch::PrepareMiddle(const MiddleWeights& weights) {
+    if (m_middle && m_middle->Weights() == weights) {
+        return;
+    }
+    m_middle = std::make_unique<MiddleValue>(weights);
+    // Values under other weights stay in the table but can no longer match.
+    m_middleContext = m_middleContext == 0 ? kFirstWeightsContext : m_middleContext + 4;
+}
+
+template <class Leaf>
+int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                       int computerSide) {
+    ++m_nodes;
+    if (depth == 0) {
+        return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    }
+    const Bitboard moves = Moves(p.own, p.opponent);
+    if (moves == 0) {
+        if (Moves(p.opponent, p.own) == 0) {
+            return leaf.Evaluate(p, 0, computerSide);
+        }
+        return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
+    }
+    if (m_nodes >= m_nextPoll && Poll()) {
+        return 0;
+    }
+
+    if (depth == 1) {
+        int best = -kInfinity;
+        for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+            const int bit = LowestBit(rest);
+            const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
+            ++m_nodes;
+            const int v =
+                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+            if (v > best) {
+                best = v;
+                if (best >= beta) {
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    std::uint32_t context = 0;
+    if constexpr (std::is_same_v<Leaf, MiddleLeaf>) {
+        context = m_middleContext;
+    } else if constexpr (std::is_same_v<Leaf, SignLeaf>) {
+        context = kSignMiddleContext;
+    } else {
+        context = kDifferenceMiddleContext;
+    }
+    context += static_cast<std::uint32_t>(computerSide + 1);
+
+    int hashMove = kNoMove;
+    if (const TableEntry* entry = m_table.Find(p.own, p.opponent, context)) {
+        hashMove = entry->move;
+        if (entry->depth == depth) {
+            if (entry->lower >= beta) {
+                return entry->lower;
+            }
+            if (entry->upper <= alpha) {
+                return entry->upper;
+            }
+            if (entry->lower == entry->upper) {
+                return entry->lower;
+            }
+        }
+    }
+
+    Candidate list[64];
+    int count = 0;
+    for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+        const int bit = LowestBit(rest);
+        const Bitboard flips = Flips(p.own, p.opponent, bit);
+        int score;
+        if (bit == hashMove) {
+            score = kInfinity;
+        } else {
+            const Position child = Play(p, bit, flips);
+            score = -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+        }
+        list[count++] = {bit, flips, score};
+    }
+
+    const int alphaOnEntry = alpha;
+    int best = -kInfinity;
+    int bestMove = kNoMove;
+    for (int i = 0; i < count; ++i) {
+        SelectNext(list, count, i);
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+        } else {
+            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            if (v > alpha && v < beta && !m_aborted) {
+                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            }
+        }
+        if (m_aborted) {
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
+    }
+    if (depth >= kMiddleTableDepth) {
+        StoreResult(m_table, p, context, depth, best, alphaOnEntry, beta, bestMove, depth);
+    }
+    return best;
+}
+
+template <bool kEmptiesToWinner>
+int FastSearch::LastSquare(const Position& p) {
+    ++m_nodes;
+    const int bit = LowestBit(p.EmptySquares());
+    // Own minus opponent discs with 63 on the board.
+    const int difference = 2 * Count(p.own) - 63;
+    if (const Bitboard flips = Flips(p.own, p.opponent, bit)) {
+        return difference + 2 * Count(flips) + 1;
+    }
+    if (const Bitboard flips = Flips(p.opponent, p.own, bit)) {
+        return difference - 2 * Count(flips) - 1;
+    }
+    if constexpr (kEmptiesToWinner) {
+        return difference > 0 ? difference + 1 : difference - 1;
+    }
+    return difference;
+}
+
+template <bool kEmptiesToWinner>
+int FastSearch::End(const Position& p, int alpha, int beta, int empties) {
+    if (empties == 0) {
+        ++m_nodes;
+        return FinalScore<kEmptiesToWinner>(p, 0);
+    }
+    if (empties == 1) {
+        return LastSquare<kEmptiesToWinner>(p);
+    }
+    if (empties <= kShallowEmpties) {
+        return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties);
+    }
+    return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties);
+}
+
+template <bool kEmptiesToWinner>
+int FastSearch::EndShallow(const Position& p, int alpha, int beta, int empties) {
+    ++m_nodes;
+    const Bitboard empty = p.EmptySquares();
+    const Bitboard odd = OddRegions(empty);
+    int best = -kInfinity;
+    bool moved = false;
+    for (Bitboard group : {odd, empty & ~odd}) {
+        for (; group != 0; group &= group - 1) {
+            const int bit = LowestBit(group);
+            if ((Neighbours(bit) & p.opponent) == 0) {
+                continue;
+            }
+            const Bitboard flips = Flips(p.own, p.opponent, bit);
+            if (flips == 0) {
+                continue;
+            }
+            moved = true;
+            const Position child = Play(p, bit, flips);
+            const int v = empties == 2
+                              ? -LastSquare<kEmptiesToWinner>(child)
+                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    alpha = v;
+                    if (v >= beta) {
+                        return v;
+                    }
+                }
+            }
+        }
+    }
+    if (!moved) {
+        if (Moves(p.opponent, p.own) == 0) {
+            return FinalScore<kEmptiesToWinner>(p, empties);
+        }
+        return -EndShallow<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
+    }
+    return best;
+}
+
+template <bool kEmptiesToWinner>
+int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
+    ++m_nodes;
+    if (m_nodes >= m_nextPoll && Poll()) {
+        return 0;
+    }
+    const Bitboard moves = Moves(p.own, p.opponent);
+    if (moves == 0) {
+        if (Moves(p.opponent, p.own) == 0) {
+            return FinalScore<kEmptiesToWinner>(p, empties);
+        }
+        return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
+    }
+
+    const std::uint32_t context = kEmptiesToWinner ? kEmptiesToWinnerContext : kDifferenceContext;
+    int hashMove = kNoMove;
+    if (const TableEntry* entry = m_table.Find(p.own, p.opponent, context)) {
+        hashMove = entry->move;
+        if (entry->lower >= beta) {
+            return entry->lower;
+        }
+        if (entry->upper <= alpha) {
+            return entry->upper;
+        }
+        if (entry->lower == entry->upper) {
+            return entry->lower;
+        }
+    }
+
+    const Bitboard empty = p.EmptySquares();
+    const Bitboard odd = OddRegions(empty);
+    Candidate list[64];
+    int count = 0;
+    for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+        const int bit = LowestBit(rest);
+        const Bitboard flips = Flips(p.own, p.opponent, bit);
+        int score;
+        if (bit == hashMove) {
+            score = kInfinity;
+        } else {
+            const Position child = Play(p, bit, flips);
+            const Bitboard replies = Moves(child.own, child.opponent);
+            score = -64 * (Count(replies) + Count(replies & kCorners));
+            if (BitMask(bit) & odd) {
+                score += 16;
+            }
+            if (BitMask(bit) & kCorners) {
+                score += 32;
+            }
+        }
+        list[count++] = {bit, flips, score};
+    }
+
+    const int alphaOnEntry = alpha;
+    int best = -kInfinity;
+    int bestMove = kNoMove;
+    for (int i = 0; i < count; ++i) {
+        SelectNext(list, count, i);
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+        } else {
+            v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, empties - 1);
+            if (v > alpha && v < beta && !m_aborted) {
+                v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            }
+        }
+        if (m_aborted) {
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
+    }
+    StoreResult(m_table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
+    return best;
+}
+
+int FastSearch::WinLossDraw(const Position& p, int alpha, int beta, int empties) {
+    // The sign of the minimax disc difference is the minimax of the signs, and
+    // a search of the difference in the window (-1, 1) settles the sign.
+    if (alpha >= 1) {
+        return 1;
+    }
+    if (beta <= -1) {
+        return -1;
+    }
+    const int low = std::max(alpha, -1);
+    int high = std::min(beta, 1);
+    if (high <= low) {
+        high = low + 1;
+    }
+    return Sign(End<false>(p, low, high, empties));
+}
+
+int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
+                      const LeafSettings& leaf) {
+    const Position p = PositionOf(board);
+    const int empties = p.Empties();
+    const int computerSide = ComputerSide(board.m_sideToMove, leaf.computerColor);
+    const Bitboard moves = Moves(p.own, p.opponent);
+    const bool gameOver = empties == 0 || (moves == 0 && Moves(p.opponent, p.own) == 0);
+    if (gameOver || depth <= 0) {
+        switch (leaf.rule) {
+            case LeafRule::kMiddle:
+                PrepareMiddle(leaf.weights);
+                return m_middle->Evaluate(p, Count(moves), computerSide);
+            case LeafRule::kWinLossDraw:
+                return SignLeaf{}.Evaluate(p, 0, 0);
+            case LeafRule::kDiscDifference:
+                return DifferenceLeaf{}.Evaluate(p, 0, 0);
+        }
+    }
+    if (g_stopRequested.load()) {
+        return -kSearchBound;
+    }
+    m_aborted = false;
+    m_nextPoll = m_nodes + kPollInterval;
+    m_table.NewSearch();
+    // Once the depth reaches the end of the game, more depth changes nothing.
+    const bool toEnd = depth >= empties;
+    const int limit = toEnd ? empties : depth;
+
+    int value = 0;
+    switch (leaf.rule) {
+        case LeafRule::kMiddle:
+            PrepareMiddle(leaf.weights);
+            value = Middle(MiddleLeaf{m_middle.get()}, p, limit, alpha, beta, computerSide);
+            break;
+        case LeafRule::kWinLossDraw:
+            value = toEnd ? WinLossDraw(p, alpha, beta, empties)
+                          : Middle(SignLeaf{}, p, limit, alpha, beta, computerSide);
+            break;
+        case LeafRule::kDiscDifference:
+            if (toEnd) {
+                if (alpha >= 64) {
+                    value = 64;
+                } else if (beta <= -64) {
+                    value = -64;
+                } else {
+                    value = End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
+                }
+            } else {
+                value = Middle(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
+            }
+            break;
+    }
+    return m_aborted ? -kSearchBound : value;
+}
+
+SolveResult FastSearch::Solve(const Board& board) {
+    SolveResult result;
+    Position p = PositionOf(board);
+    const int empties = p.Empties();
+    m_aborted = false;
+    m_nextPoll = m_nodes + kPollInterval;
+    m_table.NewSearch();
+
+    int sign = 1;
+    if (Moves(p.own, p.opponent) == 0) {
+        if (Moves(p.opponent, p.own) == 0) {
+            result.kind = SolveResult::Kind::kGameOver;
+            result.score = FinalScore<true>(p, empties);
+            return result;
+        }
+        result.kind = SolveResult::Kind::kPass;
+        p = Passed(p);
+        sign = -1;
+    }
+
+    // First the value, with the likeliest moves first; then the first move in
+    // column order that reaches it, each test a null window around the value.
+    const Bitboard moves = Moves(p.own, p.opponent);
+    Candidate list[64];
+    int count = 0;
+    for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+        const int bit = LowestBit(rest);
+        const Bitboard flips = Flips(p.own, p.opponent, bit);
+        const Position child = Play(p, bit, flips);
+        const Bitboard replies = Moves(child.own, child.opponent);
+        list[count++] = {bit, flips, -Count(replies) - Count(replies & kCorners)};
+    }
+    std::stable_sort(list, list + count,
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    int alpha = -65;
+    int best = -kInfinity;
+    for (int i = 0; i < count && !m_aborted; ++i) {
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = -End<true>(child, -65, 65, empties - 1);
+        } else {
+            v = -End<true>(child, -alpha - 1, -alpha, empties - 1);
+            if (v > alpha && !m_aborted) {
+                v = -End<true>(child, -65, -alpha, empties - 1);
+            }
+        }
+        if (v > best) {
+            best = v;
+            alpha = std::max(alpha, v);
+        }
+    }
+    std::sort(list, list + count, [](const Candidate& a, const Candidate& b) {
+        return MoveOf(a.bit).x != MoveOf(b.bit).x ? MoveOf(a.bit).x < MoveOf(b.bit).x
+                                                  : MoveOf(a.bit).y < MoveOf(b.bit).y;
+    });
+    for (int i = 0; i < count && !m_aborted; ++i) {
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        if (-End<true>(child, -best, -best + 1, empties - 1) >= best) {
+            if (result.kind != SolveResult::Kind::kPass) {
+                result.kind = SolveResult::Kind::kMove;
+                result.move = MoveOf(list[i].bit);
+            }
+            break;
+        }
+    }
+    result.score = sign * best;
+    return result;
+}
+
+}  // namespace fast

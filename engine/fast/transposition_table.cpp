@@ -1,0 +1,77 @@
+#include "engine/fast/transposition_table.h"
+
+#include <algorithm>
+
+namespace fast {
+
+TranspositionTable::TranspositionTable(std::size_t bytes) {
+    // A power of two, so the hash picks a bucket with a mask.
+    m_bucketCount = 1;
+    while (m_bucketCount * 2 * sizeof(Bucket) <= bytes) {
+        m_bucketCount *= 2;
+    }
+    m_buckets = std::make_unique<Bucket[]>(m_bucketCount);
+}
+
+void TranspositionTable::Clear() {
+    std::fill_n(m_buckets.get(), m_bucketCount, Bucket{});
+}
+
+const TableEntry* TranspositionTable::Find(Bitboard own, Bitboard opponent,
+                                           std::uint32_t context) const {
+    const Bucket& bucket = BucketOf(own, opponent, context);
+    for (const TableEntry& entry : bucket.slot) {
+        if (entry.own == own && entry.opponent == opponent && entry.context == context) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void TranspositionTable::Store(Bitboard own, Bitboard opponent, std::uint32_t context, int depth,
+                               int lower, int upper, int move, int cost) {
+    Bucket& bucket = BucketOf(own, opponent, context);
+    TableEntry* target = nullptr;
+    for (TableEntry& entry : bucket.slot) {
+        if (entry.own == own && entry.opponent == opponent && entry.context == context) {
+            target = &entry;
+            break;
+        }
+    }
+    if (target != nullptr && target->depth == depth) {
+        // Two true bounds on the same value narrow it further.
+        const int newLower = std::max<int>(target->lower, lower);
+        const int newUpper = std::min<int>(target->upper, upper);
+        if (newLower <= newUpper) {
+            lower = newLower;
+            upper = newUpper;
+        }
+        if (move == kNoMove) {
+            move = target->move;
+        }
+        cost = std::max<int>(cost, target->cost);
+    } else if (target == nullptr) {
+        // Replace the slot that is worth least: unused, from an earlier
+        // search, or cheaper to recompute.
+        auto worth = [this](const TableEntry& entry) {
+            if (entry.context == 0) {
+                return -2;
+            }
+            return entry.generation == m_generation ? static_cast<int>(entry.cost) : -1;
+        };
+        target = worth(bucket.slot[0]) <= worth(bucket.slot[1]) ? &bucket.slot[0] : &bucket.slot[1];
+    } else if (move == kNoMove) {
+        move = target->move;
+    }
+    target->own = own;
+    target->opponent = opponent;
+    target->context = context;
+    target->depth = static_cast<std::uint8_t>(depth);
+    target->lower = lower;
+    target->upper = upper;
+    target->move = static_cast<std::uint8_t>(move);
+    target->generation = m_generation;
+    target->cost = static_cast<std::uint8_t>(std::min(cost, 255));
+}
+
+}  // namespace fast

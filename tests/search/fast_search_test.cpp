@@ -1,0 +1,220 @@
+// The fast search against the plain reference search: the same root
+// decisions and values, and the same facts about the value in any window.
+#include "engine/fast/fast_search.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flow/shared_state.h"
+#include "reference_root.h"
+#include "search_test_support.h"
+
+namespace {
+
+using fast::FastSearch;
+using fast::LeafRule;
+using search_test::ExpectSameRoot;
+using search_test::FromText;
+using search_test::Stage;
+
+constexpr int kBound = ComputerPlayer::kInfinity;
+
+// A small table, so entries get replaced often and a test that depends on
+// what the table remembers shows up.
+constexpr std::size_t kSmallTable = std::size_t{1} << 16;
+
+int ReferenceValue(Board& board, const Stage& stage, int depth, int alpha, int beta) {
+    const auto evaluator = stage.MakeEvaluator();
+    ComputerPlayer player;
+    player.m_evaluator = evaluator.get();
+    return player.Search(board, depth, alpha, beta);
+}
+
+// What the plain search tells about the value in (alpha, beta), the fast
+// search must tell too: the value itself inside, a bound on the right side
+// outside.
+void ExpectSameVerdict(int reference, int fast, int alpha, int beta, const std::string& what) {
+    if (reference > alpha && reference < beta) {
+        EXPECT_EQ(fast, reference) << what;
+    } else if (reference <= alpha) {
+        EXPECT_LE(fast, alpha) << what << " (reference " << reference << ")";
+    } else {
+        EXPECT_GE(fast, beta) << what << " (reference " << reference << ")";
+    }
+}
+
+void ExpectSameInWindows(const std::string& text, const Stage& stage, FastSearch& search,
+                         std::mt19937& random) {
+    Board board = FromText(text);
+    const int exact = ReferenceValue(board, stage, stage.depth, -kBound, kBound);
+    std::vector<std::pair<int, int>> windows = {
+        {-kBound, kBound},      {-kBound, exact},       {-kBound, exact + 1},
+        {exact - 1, exact + 1}, {exact, exact + 1},     {exact - 1, exact},
+        {exact + 1, exact + 2}, {exact - 2, exact - 1}, {-kBound, exact - 1},
+    };
+    std::uniform_int_distribution<int> offset(-40, 40);
+    for (int i = 0; i < 3; ++i) {
+        const int a = exact + offset(random);
+        windows.push_back({a, a + 1 + std::abs(offset(random))});
+    }
+    for (const auto& [alpha, beta] : windows) {
+        const int reference = ReferenceValue(board, stage, stage.depth, alpha, beta);
+        const int fast = search.Value(board, stage.depth, alpha, beta, stage.Leaf(board));
+        ExpectSameVerdict(reference, fast, alpha, beta,
+                          text + " depth " + std::to_string(stage.depth) + " window (" +
+                              std::to_string(alpha) + ", " + std::to_string(beta) + ")");
+    }
+}
+
+TEST(FastSearch, MidgameRootsMatchAtEveryStage) {
+    FastSearch search(kSmallTable);
+    const std::vector<std::string> positions = search_test::RandomGamePositions(21, 6);
+    int passes = 0;
+    for (const std::string& text : positions) {
+        const Board board = FromText(text);
+        passes += board.m_legalMoves[board.m_moveNumber].empty() && !board.IsGameOver();
+        for (int depth = 1; depth <= 3; ++depth) {
+            ExpectSameRoot(text, {LeafRule::kMiddle, depth}, search, depth % 2 ? White : Black);
+        }
+    }
+    EXPECT_GT(passes, 0) << "the sample should hold forced passes";
+}
+
+TEST(FastSearch, MidgameValuesMatchInAnyWindow) {
+    FastSearch search(kSmallTable);
+    std::mt19937 random(5);
+    const std::vector<std::string> positions = search_test::RandomGamePositions(22, 3);
+    for (std::size_t i = 0; i < positions.size(); i += 2) {
+        ExpectSameInWindows(positions[i], {LeafRule::kMiddle, 1 + static_cast<int>(i % 4)}, search,
+                            random);
+    }
+}
+
+TEST(FastSearch, DeeperMidgameRootsMatch) {
+    FastSearch search(kSmallTable);
+    const std::vector<std::string> positions = search_test::RandomGamePositions(23, 2);
+    for (std::size_t i = 0; i < positions.size(); i += 3) {
+        ExpectSameRoot(positions[i], {LeafRule::kMiddle, 4}, search);
+    }
+}
+
+TEST(FastSearch, EndgameRootsMatch) {
+    FastSearch search(kSmallTable);
+    for (int empties = 1; empties <= 10; ++empties) {
+        for (const std::string& text :
+             search_test::PositionsWithEmpties(30 + empties, empties, 8)) {
+            ExpectSameRoot(text, {LeafRule::kWinLossDraw, 60}, search);
+            ExpectSameRoot(text, {LeafRule::kDiscDifference, 60}, search);
+        }
+    }
+}
+
+TEST(FastSearch, EndgameValuesMatchInAnyWindow) {
+    FastSearch search(kSmallTable);
+    std::mt19937 random(6);
+    for (int empties : {3, 7, 9}) {
+        for (const std::string& text :
+             search_test::PositionsWithEmpties(40 + empties, empties, 6)) {
+            ExpectSameInWindows(text, {LeafRule::kWinLossDraw, 60}, search, random);
+            ExpectSameInWindows(text, {LeafRule::kDiscDifference, 60}, search, random);
+        }
+    }
+}
+
+// Disc-counting leaves with a depth that stops short of the end are never
+// asked for by the driver, but the values must still be the plain search's.
+TEST(FastSearch, DiscRulesWithShortDepthsMatch) {
+    FastSearch search(kSmallTable);
+    for (const std::string& text : search_test::PositionsWithEmpties(50, 14, 6)) {
+        for (int depth : {1, 2, 3}) {
+            ExpectSameRoot(text, {LeafRule::kWinLossDraw, depth}, search);
+            ExpectSameRoot(text, {LeafRule::kDiscDifference, depth}, search);
+        }
+    }
+}
+
+// Few discs: moves that wipe a side out, with the computer on either side.
+TEST(FastSearch, WipeOutsMatch) {
+    FastSearch search(kSmallTable);
+    std::mt19937 random(8);
+    int tried = 0;
+    while (tried < 150) {
+        std::string text = search_test::RandomFilling(random);
+        const Board board = FromText(text);
+        if (board.m_discCounts[1] < 52 || board.m_legalMoves[board.m_moveNumber].empty()) {
+            continue;
+        }
+        ++tried;
+        ExpectSameRoot(text, {LeafRule::kMiddle, 1 + tried % 3}, search, White);
+        ExpectSameRoot(text, {LeafRule::kMiddle, 1 + tried % 3}, search, Black);
+    }
+}
+
+TEST(FastSearch, LeavesAreValuedWithoutSearching) {
+    FastSearch search(kSmallTable);
+    // A finished game with empty squares left, and a position at depth 0.
+    const std::vector<std::string> texts = {
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX--- O",
+        search_test::RandomGamePositions(3, 1)[20],
+    };
+    for (const std::string& text : texts) {
+        for (const Stage& stage : {Stage{LeafRule::kMiddle, 0}, Stage{LeafRule::kWinLossDraw, 0},
+                                   Stage{LeafRule::kDiscDifference, 0}}) {
+            Board board = FromText(text);
+            const int depth = board.IsGameOver() ? 5 : 0;
+            EXPECT_EQ(search.Value(board, depth, -kBound, kBound, stage.Leaf(board)),
+                      ReferenceValue(board, stage, depth, -kBound, kBound))
+                << text;
+        }
+    }
+}
+
+TEST(FastSearch, LeavesTheBoardAlone) {
+    FastSearch search(kSmallTable);
+    Board board = FromText(search_test::RandomGamePositions(4, 1)[30]);
+    const Board before = board;
+    search.Value(board, 4, -kBound, kBound, Stage{LeafRule::kMiddle, 4}.Leaf(board));
+    EXPECT_EQ(board.m_cells, before.m_cells);
+    EXPECT_EQ(board.m_moveNumber, before.m_moveNumber);
+    EXPECT_EQ(board.m_legalMoves[board.m_moveNumber], before.m_legalMoves[before.m_moveNumber]);
+}
+
+TEST(FastSearch, TableStaysWithinItsSize) {
+    EXPECT_EQ(FastSearch().TableBytes(), FastSearch::kDefaultTableBytes);
+    EXPECT_LE(FastSearch(100000).TableBytes(), 100000u);
+    EXPECT_GT(FastSearch(0).TableBytes(), 0u);
+}
+
+class StopFlag : public ::testing::Test {
+  protected:
+    void TearDown() override { g_stopRequested.store(false); }
+};
+
+TEST_F(StopFlag, AlreadySetEndsTheSearchButNotALeaf) {
+    FastSearch search(kSmallTable);
+    Board start;
+    g_stopRequested.store(true);
+    const fast::LeafSettings leaf = Stage{LeafRule::kMiddle, 8}.Leaf(start);
+    EXPECT_EQ(search.Value(start, 8, -kBound, kBound, leaf), -kBound);
+    EXPECT_EQ(search.Value(start, 0, -kBound, kBound, leaf), 4);
+}
+
+TEST_F(StopFlag, EndsALongSearchPromptly) {
+    FastSearch search(kSmallTable);
+    // 30 empty squares: far beyond what finishes in the time allowed.
+    Board board = FromText(search_test::PositionsWithEmpties(60, 30, 1).front());
+    const fast::LeafSettings leaf = Stage{LeafRule::kDiscDifference, 60}.Leaf(board);
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        g_stopRequested.store(true);
+    });
+    EXPECT_EQ(search.Value(board, 60, -kBound, kBound, leaf), -kBound);
+    stopper.join();
+}
+
+}  // namespace
