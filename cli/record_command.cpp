@@ -1,9 +1,76 @@
+#include <fstream>
 #include <iostream>
 
+#include "board/board.h"
 #include "cli/commands.h"
+#include "record/archive.h"
+#include "record/document.h"
+#include "record/file_io.h"
+#include "record/record_replay.h"
 
-// Not built yet.
-int RunRecord(const Arguments&, std::istream&, std::ostream&, std::ostream& err) {
-    err << "larkstonefold-cli record: not available in this build\n";
-    return kUsageError;
+namespace {
+
+int Failure(std::ostream& err, const std::string& path, const std::string& why) {
+    err << "larkstonefold-cli record: " << path << ": " << why << "\n";
+    return 1;
+}
+
+std::string FirstPlayerText(int firstPlayer) {
+    if (firstPlayer == -1) {
+        return "PLAYER";
+    }
+    if (firstPlayer == 1) {
+        return "COMPUTER";
+    }
+    // Read without complaint, as the game reads it; shown as it is.
+    return std::to_string(firstPlayer);
+}
+
+}  // namespace
+
+int RunRecord(const Arguments& args, std::istream&, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "larkstonefold-cli record: expected one record file\n"
+            << "usage: larkstonefold-cli record FILE\n";
+        return kUsageError;
+    }
+    const std::string& path = args[0];
+    std::ifstream stream;
+    std::uint64_t size = 0;
+    int error = 0;
+    if (!OpenForReading(path, stream, size, error)) {
+        return Failure(err, path, "cannot read it: " + DescribeFileError(error));
+    }
+
+    CLarkstonefoldDoc document;
+    if (size > 0) {
+        Archive archive(stream, size);
+        switch (document.ReadRecord(archive)) {
+            case RecordReadResult::Read:
+                break;
+            case RecordReadResult::WrongHeader:
+                return Failure(err, path,
+                               std::string("not a Larkstonefold record (its header is not \"") +
+                                   kRecordHeader + "\")");
+            case RecordReadResult::EndOfFile:
+                return Failure(err, path,
+                               "damaged record: the file ends before the record does (" +
+                                   std::to_string(size) + " bytes)");
+            case RecordReadResult::CountOutOfRange:
+                return Failure(err, path, "damaged record: its move count is outside 0..60");
+        }
+    }
+
+    std::string transcript;
+    for (int i = 0; i < document.m_moveCount; ++i) {
+        transcript += MoveToText({document.m_moveX[i], document.m_moveY[i]});
+    }
+    Board board;
+    ReplayRecord(board, document);
+    out << "first: " << FirstPlayerText(document.m_firstPlayer) << "\n"
+        << "moves: " << document.m_moveCount << "\n"
+        << "transcript: " << transcript << "\n"
+        << "position: " << board.ToText() << "\n"
+        << "discs: black " << board.m_discCounts[2] << " white " << board.m_discCounts[0] << "\n";
+    return 0;
 }
