@@ -9,7 +9,6 @@
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
-#include "app/qt_message.h"
 #include "record/document.h"
 
 namespace {
@@ -72,7 +71,6 @@ std::unique_ptr<QSettings> CLarkstonefoldApp::OpenSettings() const {
 }
 
 bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
-    InstallQtMessageFunction();
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
     QIcon icon;

@@ -82,6 +82,7 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* par
     m_computer.m_wldFromMove = 43;
     m_computer.m_perfectFromMove = 49;
     setMinimumSize(kFormWidth, kFormHeight);
+    resize(kFormWidth, kFormHeight);
     CreateForm();
 }
 
@@ -140,6 +141,7 @@ void CLarkstonefoldView::CreateForm() {
     list->setSelectionBehavior(QAbstractItemView::SelectItems);
     list->setFocusPolicy(Qt::StrongFocus);
     list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
     list->header()->setSectionsMovable(false);
     list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The selection shows only while the list has the focus.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/larkstonefold_app.h"
+#include "app/qt_message.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                      qPrintable(CommandLineUsage()));
         return 2;
     }
+    InstallQtMessageFunction();
     CLarkstonefoldApp app;
     if (!app.InitInstance(commandLine)) {
         return 1;

@@ -1,0 +1,56 @@
+#include "app_test_support.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include "flow/shared_state.h"
+
+MessageRecorder::MessageRecorder() {
+    m_previous = SetMessageFunction([this](const std::string& text, MessageIcon, MessageButtons) {
+        m_texts.push_back(text);
+        return m_answer;
+    });
+}
+
+MessageRecorder::~MessageRecorder() {
+    SetMessageFunction(m_previous);
+}
+
+DialogRecorder::DialogRecorder() {
+    m_previousOpen = SetOpenFileDialog([this](QWidget*) {
+        ++m_openCalls;
+        return m_openAnswer;
+    });
+    m_previousSave = SetSaveFileDialog([this](QWidget*, const QString& proposed) {
+        ++m_saveCalls;
+        m_proposedName = proposed;
+        return m_saveAnswer;
+    });
+}
+
+DialogRecorder::~DialogRecorder() {
+    SetOpenFileDialog(m_previousOpen);
+    SetSaveFileDialog(m_previousSave);
+}
+
+PrivateSettings::PrivateSettings() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
+}
+
+std::unique_ptr<CLarkstonefoldApp> StartApplication(const CommandLineInfo& commandLine) {
+    g_statusText.Set("");
+    g_modeText.Set("");
+    g_stopRequested = false;
+    auto app = std::make_unique<CLarkstonefoldApp>();
+    if (!app->InitInstance(commandLine)) {
+        return nullptr;
+    }
+    ProcessEvents();
+    return app;
+}
+
+void ProcessEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+}

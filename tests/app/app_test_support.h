@@ -1,0 +1,63 @@
+// Shared by the window's tests: a recorder for message boxes, replaceable file
+// dialogs, a private settings folder, and the whole application started as
+// the program starts it.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_dialogs.h"
+#include "app/larkstonefold_app.h"
+#include "flow/message.h"
+
+// Answers every message box with `answer` and keeps its text.
+class MessageRecorder {
+  public:
+    MessageRecorder();
+    ~MessageRecorder();
+
+    std::vector<std::string> m_texts;
+    MessageAnswer m_answer = MessageAnswer::Ok;
+
+  private:
+    MessageFunction m_previous;
+};
+
+// Answers the Open and Save As dialogs with the names set here (empty:
+// cancelled) and keeps what Save As proposed.
+class DialogRecorder {
+  public:
+    DialogRecorder();
+    ~DialogRecorder();
+
+    QString m_openAnswer;
+    QString m_saveAnswer;
+    int m_openCalls = 0;
+    int m_saveCalls = 0;
+    QString m_proposedName;
+
+  private:
+    OpenFileDialog m_previousOpen;
+    SaveFileDialog m_previousSave;
+};
+
+// A settings folder of the test's own, so recent files never leak between
+// tests or into the user's.
+class PrivateSettings {
+  public:
+    PrivateSettings();
+    QString Path() const { return m_folder.path(); }
+
+  private:
+    QTemporaryDir m_folder;
+};
+
+// The application after start-up with an empty record, as with no argument.
+std::unique_ptr<CLarkstonefoldApp> StartApplication(
+    const CommandLineInfo& commandLine = CommandLineInfo());
+
+// Lets queued calls and timers run.
+void ProcessEvents();
