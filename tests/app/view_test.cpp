@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/larkstonefold_view.h"
@@ -276,4 +277,15 @@ TEST_F(ViewTest, PaintLeavesTheBoardAloneWhileAGameStepHoldsIt) {
 
     EXPECT_EQ(Block(during, 265, 217), Block(before, 265, 217));
     EXPECT_EQ(Block(after, 265, 217), StoneFrame(4));
+}
+
+TEST_F(ViewTest, StoneSoundIsHarmlessWithoutAnAudioDevice) {
+    std::thread worker([this] { m_view.PlayStoneSound(); });
+    worker.join();
+    m_view.PlayStoneSound();
+    for (int i = 0; i < 20; ++i) {
+        ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SUCCEED();
 }
