@@ -122,6 +122,16 @@ inline Bitboard Neighbours(int bit) {
     return detail::kRays.neighbours[bit];
 }
 
+// The squares next to any of the given ones.
+inline Bitboard Surrounding(Bitboard b) {
+    return Shift<1>(b) | Shift<-1>(b) | Shift<8>(b) | Shift<-8>(b) | Shift<7>(b) | Shift<-7>(b) |
+           Shift<9>(b) | Shift<-9>(b);
+}
+
+// Own discs that can never be flipped (a subset of them: the corners and
+// what hangs on them or on full lines).
+Bitboard StableDiscs(Bitboard own, Bitboard opponent);
+
 // The squares where own can move.
 inline Bitboard Moves(Bitboard own, Bitboard opponent) {
     const Bitboard inner = opponent & kInnerColumns;

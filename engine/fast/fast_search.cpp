@@ -16,6 +16,19 @@ constexpr std::uint64_t kPollInterval = 16384;
 // Positions with at most this many empty squares are solved without the
 // table and without sorting; parity alone orders their moves.
 constexpr int kShallowEmpties = 6;
+// Endgame nodes with at least this many empty squares use the table.
+constexpr int kTableEmpties = 8;
+// Endgame nodes with at least this many empty squares look up every reply
+// in the table before searching any.
+constexpr int kTransposedCutoffEmpties = 12;
+
+// The least alpha at which the stable discs are worth counting.
+int StabilityThreshold(int empties) {
+    return 2 * empties - 2;
+}
+
+// The first depth of the iterative deepening in front of a midgame search.
+constexpr int kFirstIteration = 99;
 // Midgame nodes with at least this much depth left use the table.
 constexpr int kMiddleTableDepth = 2;
 
@@ -75,6 +88,19 @@ struct SignLeaf {
         return Sign(Count(p.own) - Count(p.opponent));
     }
 };
+
+// How promising a move is in the endgame, from the position after it: few
+// replies for the opponent first (fewest nodes below), then few squares
+// where replies could appear, then the parity of the region.
+int EndgameOrder(const Position& child, int bit, Bitboard oddRegions) {
+    const Bitboard replies = Moves(child.own, child.opponent);
+    int score = -64 * (Count(replies) + Count(replies & kCorners));
+    score -= 8 * Count(Surrounding(child.opponent) & child.EmptySquares());
+    if (BitMask(bit) & oddRegions) {
+        score += 16;
+    }
+    return score;
+}
 
 struct Candidate {
     int bit;
@@ -177,7 +203,8 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
     context += static_cast<std::uint32_t>(computerSide + 1);
 
     int hashMove = kNoMove;
-    if (const TableEntry* entry = m_table.Find(p.own, p.opponent, context)) {
+    const bool useTable = depth >= kMiddleTableDepth;
+    if (const TableEntry* entry = useTable ? m_table.Find(p.own, p.opponent, context) : nullptr) {
         hashMove = entry->move;
         if (entry->depth == depth) {
             if (entry->lower >= beta) {
@@ -236,10 +263,33 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
             }
         }
     }
-    if (depth >= kMiddleTableDepth) {
+    if (useTable) {
         StoreResult(m_table, p, context, depth, best, alphaOnEntry, beta, bestMove, depth);
     }
     return best;
+}
+
+template <class Leaf>
+int FastSearch::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                           int computerSide) {
+    // Shallower searches first leave a best move in the table for nearly
+    // every node of the next one.
+    for (int shallower = kFirstIteration; shallower < depth && !m_aborted; shallower += 1) {
+        Middle(leaf, p, shallower, alpha, beta, computerSide);
+    }
+    if (beta - alpha > 1 && !m_aborted) {
+        // Most candidates at the root are worse than the best so far: a null
+        // window at beta shows that far more cheaply than the whole window.
+        const int probe = Middle(leaf, p, depth, beta - 1, beta, computerSide);
+        if (probe >= beta || m_aborted) {
+            return probe;
+        }
+        beta = probe + 1;
+        if (beta - alpha <= 1) {
+            return probe;
+        }
+    }
+    return Middle(leaf, p, depth, alpha, beta, computerSide);
 }
 
 template <bool kEmptiesToWinner>
@@ -333,7 +383,8 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
 
     const std::uint32_t context = kEmptiesToWinner ? kEmptiesToWinnerContext : kDifferenceContext;
     int hashMove = kNoMove;
-    if (const TableEntry* entry = m_table.Find(p.own, p.opponent, context)) {
+    const bool useTable = empties >= kTableEmpties;
+    if (const TableEntry* entry = useTable ? m_table.Find(p.own, p.opponent, context) : nullptr) {
         hashMove = entry->move;
         if (entry->lower >= beta) {
             return entry->lower;
@@ -346,6 +397,14 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
         }
     }
 
+    // However the game goes on, the opponent keeps its stable discs.
+    if (alpha >= StabilityThreshold(empties)) {
+        const int most = 64 - 2 * Count(StableDiscs(p.opponent, p.own));
+        if (most <= alpha) {
+            return most;
+        }
+    }
+
     const Bitboard empty = p.EmptySquares();
     const Bitboard odd = OddRegions(empty);
     Candidate list[64];
@@ -353,19 +412,21 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
     for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
         const int bit = LowestBit(rest);
         const Bitboard flips = Flips(p.own, p.opponent, bit);
+        const Position child = Play(p, bit, flips);
+        if (empties >= kTransposedCutoffEmpties) {
+            // A reply already known to be bad enough for the opponent ends
+            // the node before any search.
+            if (const TableEntry* entry = m_table.Find(child.own, child.opponent, context)) {
+                if (-entry->upper >= beta) {
+                    return -entry->upper;
+                }
+            }
+        }
         int score;
         if (bit == hashMove) {
             score = kInfinity;
         } else {
-            const Position child = Play(p, bit, flips);
-            const Bitboard replies = Moves(child.own, child.opponent);
-            score = -64 * (Count(replies) + Count(replies & kCorners));
-            if (BitMask(bit) & odd) {
-                score += 16;
-            }
-            if (BitMask(bit) & kCorners) {
-                score += 32;
-            }
+            score = EndgameOrder(child, bit, odd);
         }
         list[count++] = {bit, flips, score};
     }
@@ -399,7 +460,9 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
             }
         }
     }
-    StoreResult(m_table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
+    if (useTable) {
+        StoreResult(m_table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
+    }
     return best;
 }
 
@@ -452,11 +515,11 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
     switch (leaf.rule) {
         case LeafRule::kMiddle:
             PrepareMiddle(leaf.weights);
-            value = Middle(MiddleLeaf{m_middle.get()}, p, limit, alpha, beta, computerSide);
+            value = MiddleRoot(MiddleLeaf{m_middle.get()}, p, limit, alpha, beta, computerSide);
             break;
         case LeafRule::kWinLossDraw:
             value = toEnd ? WinLossDraw(p, alpha, beta, empties)
-                          : Middle(SignLeaf{}, p, limit, alpha, beta, computerSide);
+                          : MiddleRoot(SignLeaf{}, p, limit, alpha, beta, computerSide);
             break;
         case LeafRule::kDiscDifference:
             if (toEnd) {
@@ -468,7 +531,7 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
                     value = End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
                 }
             } else {
-                value = Middle(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
+                value = MiddleRoot(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
             }
             break;
     }

@@ -83,6 +83,9 @@ class FastSearch {
     template <class Leaf>
     int Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                int computerSide);
+    template <class Leaf>
+    int MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                   int computerSide);
     template <bool kEmptiesToWinner>
     int End(const Position& p, int alpha, int beta, int empties);
     template <bool kEmptiesToWinner>

@@ -1,6 +1,15 @@
 #include "engine/fast/transposition_table.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}
 
 namespace fast {
 
@@ -10,11 +19,32 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     while (m_bucketCount * 2 * sizeof(Bucket) <= bytes) {
         m_bucketCount *= 2;
     }
-    m_buckets = std::make_unique<Bucket[]>(m_bucketCount);
+    // A large table is aligned to large pages, and the system is asked for
+    // them where it can be: every probe lands somewhere new in the table, and
+    // with small pages nearly every one would also miss the address
+    // translation cache. Touched once here, so no search meets page faults.
+    const std::size_t size = m_bucketCount * sizeof(Bucket);
+    const std::size_t alignment = size >= kLargePage ? kLargePage : sizeof(Bucket);
+    void* memory = std::aligned_alloc(alignment, size);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+#if defined(__linux__)
+    if (alignment == kLargePage) {
+        madvise(memory, size, MADV_HUGEPAGE);
+    }
+#endif
+    m_memory.reset(memory);
+    m_buckets = static_cast<Bucket*>(memory);
+    Clear();
+}
+
+void TranspositionTable::FreeMemory::operator()(void* memory) const {
+    std::free(memory);
 }
 
 void TranspositionTable::Clear() {
-    std::fill_n(m_buckets.get(), m_bucketCount, Bucket{});
+    std::fill_n(m_buckets, m_bucketCount, Bucket{});
 }
 
 const TableEntry* TranspositionTable::Find(Bitboard own, Bitboard opponent,

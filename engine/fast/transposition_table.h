@@ -49,8 +49,13 @@ class TranspositionTable {
     void Clear();
 
   private:
-    struct alignas(64) Bucket {
+    // Two entries, one cache line.
+    struct Bucket {
         TableEntry slot[2];
+    };
+    static_assert(sizeof(Bucket) == 64);
+    struct FreeMemory {
+        void operator()(void* memory) const;
     };
 
     Bucket& BucketOf(Bitboard own, Bitboard opponent, std::uint32_t context) const {
@@ -62,7 +67,8 @@ class TranspositionTable {
         return m_buckets[h & (m_bucketCount - 1)];
     }
     std::size_t m_bucketCount;
-    std::unique_ptr<Bucket[]> m_buckets;
+    std::unique_ptr<void, FreeMemory> m_memory;
+    Bucket* m_buckets;
     std::uint8_t m_generation = 0;
 };
 
