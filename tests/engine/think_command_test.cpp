@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "engine_test_support.h"
+
+namespace {
+
+using engine_test::FromText;
+using engine_test::NegamaxRoot;
+
+struct ThinkRun {
+    int status;
+    std::vector<std::vector<std::string>> rows;  // tab-separated fields
+    std::string err;
+};
+
+ThinkRun Think(const std::string& input, const Arguments& args = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    ThinkRun run{RunThink(args, in, out, err), {}, err.str()};
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) {
+            fields.push_back(field);
+        }
+        run.rows.push_back(fields);
+    }
+    return run;
+}
+
+const std::string kSquaresOfPass =
+    "O------X"
+    "X-------"
+    "X-------"
+    "--------"
+    "--------"
+    "--------"
+    "--------"
+    "-------X";
+// Move 42 and 49 with a short game left, so the searches stay small.
+const std::string k42 = "XX--X--XXX--OXXXX-X-XXXXX-XXX-X-XX-XXXXXXXXXX-XX-X-XXX-XXXX-OX-X X";
+const std::string k43 = "XXOXXX--XX--XX-XXXX-XX-XXX--XXXXXOXXXXX-X-XXX-XX-XX-XXXX-X-XX-XX X";
+const std::string k49 = "XXXXXXXXXXXXO-XXXXX-X-XXXXX-X-XXXXXXXX-XXXXXO-OXX-XXX-XX-XXXXXX- X";
+
+TEST(ThinkCommand, AnswersEveryLine) {
+    const ThinkRun run =
+        Think(kSquaresOfPass + " X\n" + kSquaresOfPass + " O\r\n\n# a comment\n" + k49 + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.rows.size(), 3u);
+    for (const auto& row : run.rows) {
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_NE(row[3].find_first_of("0123456789"), std::string::npos);
+    }
+    EXPECT_EQ(run.rows[0][0], "pass");
+    EXPECT_EQ(run.rows[0][1], "-");
+    EXPECT_EQ(run.rows[0][2], "0");
+    EXPECT_EQ(run.rows[1][0], "a4");
+    EXPECT_EQ(run.rows[1][1], "-");
+    EXPECT_EQ(run.rows[1][2], "0");
+
+    Board board = FromText(k49, Black);
+    const auto expected = NegamaxRoot(board, 60, PerfectEvaluator());
+    EXPECT_EQ(run.rows[2][0], MoveToText(board.m_legalMoves[board.m_moveNumber][expected.index]));
+    EXPECT_EQ(run.rows[2][1], std::to_string(expected.value));
+    EXPECT_GT(std::stoull(run.rows[2][2]), 0u);
+}
+
+TEST(ThinkCommand, WinLossDrawFromMove43) {
+    const ThinkRun run = Think(k43 + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.rows.size(), 1u);
+    Board board = FromText(k43, Black);
+    const auto expected = NegamaxRoot(board, 60, WldEvaluator());
+    EXPECT_EQ(run.rows[0][0], MoveToText(board.m_legalMoves[board.m_moveNumber][expected.index]));
+    EXPECT_EQ(run.rows[0][1], std::to_string(expected.value));
+}
+
+// The wipe-out term follows the computer's colour, which defaults to the
+// side to move.
+TEST(ThinkCommand, ComputerColourField) {
+    const ThinkRun run = Think(k42 + "\n" + k42 + " X\n" + k42 + " O\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.rows.size(), 3u);
+    for (int row = 0; row < 3; ++row) {
+        Board board = FromText(k42, row == 2 ? White : Black);
+        const auto expected = NegamaxRoot(board, 8, MiddleEvaluator());
+        EXPECT_EQ(run.rows[row][0],
+                  MoveToText(board.m_legalMoves[board.m_moveNumber][expected.index]));
+        EXPECT_EQ(run.rows[row][1], std::to_string(expected.value)) << row;
+    }
+    EXPECT_NE(run.rows[1][1], run.rows[2][1]);
+}
+
+TEST(ThinkCommand, MalformedLineStopsWithItsNumber) {
+    const std::string good = kSquaresOfPass + " O\n";
+    const struct {
+        std::string line;
+        const char* mentions;
+    } cases[] = {
+        {kSquaresOfPass, "fields"},
+        {kSquaresOfPass + " O X O", "fields"},
+        {kSquaresOfPass + " Z", "side to move"},
+        {kSquaresOfPass + " X Z", "colour"},
+        {kSquaresOfPass.substr(1) + " X", "66 characters"},
+        {"A" + kSquaresOfPass.substr(1) + " X", "square a1"},
+    };
+    for (const auto& c : cases) {
+        const ThinkRun run = Think(good + "\n" + c.line + "\n" + good);
+        EXPECT_EQ(run.status, kUsageError) << c.line;
+        EXPECT_EQ(run.rows.size(), 1u) << "the line before is answered, the one after not";
+        EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
+}
+
+TEST(ThinkCommand, TakesNoArguments) {
+    const ThinkRun run = Think(kSquaresOfPass + " O\n", {"8"});
+    EXPECT_EQ(run.status, kUsageError);
+    EXPECT_TRUE(run.rows.empty());
+    EXPECT_NE(run.err.find("usage"), std::string::npos);
+}
+
+}  // namespace
