@@ -1,0 +1,156 @@
+// Solving to the end with empty squares counted for the winner, and the solve
+// command around it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "engine/fast/fast_search.h"
+#include "search_test_support.h"
+
+namespace {
+
+using fast::FastSearch;
+using fast::SolveResult;
+using search_test::FromText;
+
+// The final disc difference for the side to move under perfect play, empty
+// squares to the winner, by a plain alpha-beta on the Board.
+int PlainSolve(Board& board, int alpha, int beta) {
+    if (board.IsGameOver()) {
+        const int difference = (board.m_discCounts[2] - board.m_discCounts[0]) * board.m_sideToMove;
+        const int empties = board.m_discCounts[1];
+        return difference > 0 ? difference + empties : difference < 0 ? difference - empties : 0;
+    }
+    const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
+    if (moves.empty()) {
+        board.Pass();
+        const int v = -PlainSolve(board, -beta, -alpha);
+        board.TakeBack();
+        return v;
+    }
+    for (Move move : moves) {
+        board.PlayMove(move);
+        const int v = -PlainSolve(board, -beta, -alpha);
+        board.TakeBack();
+        if (v >= beta) {
+            return v;
+        }
+        alpha = std::max(alpha, v);
+    }
+    return alpha;
+}
+
+TEST(Solve, FindsTheScoreAndTheFirstBestMove) {
+    FastSearch search(std::size_t{1} << 20);
+    for (int empties = 1; empties <= 9; ++empties) {
+        for (const std::string& text :
+             search_test::PositionsWithEmpties(70 + empties, empties, 6)) {
+            Board board = FromText(text);
+            const SolveResult result = search.Solve(board);
+            const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
+            if (moves.empty()) {
+                continue;
+            }
+            ASSERT_EQ(result.kind, SolveResult::Kind::kMove) << text;
+            int best = -100;
+            Move first{0, 0};
+            for (Move move : moves) {
+                board.PlayMove(move);
+                const int v = -PlainSolve(board, -65, 65);
+                board.TakeBack();
+                if (v > best) {
+                    best = v;
+                    first = move;
+                }
+            }
+            EXPECT_EQ(result.score, best) << text;
+            EXPECT_EQ(result.move, first) << text << " chose " << MoveToText(result.move);
+        }
+    }
+}
+
+TEST(Solve, PassesAndFinishedGames) {
+    FastSearch search(std::size_t{1} << 20);
+    // White cannot move; Black then takes the last square with a flip.
+    Board pass = FromText("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- O");
+    SolveResult result = search.Solve(pass);
+    EXPECT_EQ(result.kind, SolveResult::Kind::kPass);
+    EXPECT_EQ(result.score, -64);
+    // No move for either side: the empty squares go to the side ahead.
+    Board over = FromText("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX---- O");
+    result = search.Solve(over);
+    EXPECT_EQ(result.kind, SolveResult::Kind::kGameOver);
+    EXPECT_EQ(result.score, -64);
+}
+
+int RunSolveOn(const std::string& input, std::string& out, std::string& err,
+               const Arguments& args = {}) {
+    std::istringstream in(input);
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    const int status = RunSolve(args, in, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return status;
+}
+
+TEST(SolveCommand, PrintsMoveScoreNodesAndTime) {
+    std::string out;
+    std::string err;
+    const std::string input =
+        "# comments and blank lines are skipped\n"
+        "\n"
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- X\r\n"
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-\tO\n"
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX---- O\n";
+    ASSERT_EQ(RunSolveOn(input, out, err), 0) << err;
+    std::istringstream lines(out);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 4u) << line;
+        rows.push_back(fields);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "h8");
+    EXPECT_EQ(rows[0][1], "64");
+    EXPECT_EQ(rows[1][0], "pass");
+    EXPECT_EQ(rows[1][1], "-64");
+    EXPECT_EQ(rows[2][0], "none");
+    EXPECT_EQ(rows[2][1], "-64");
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[2].find_first_not_of("0123456789"), std::string::npos);
+        EXPECT_EQ(row[3].find_first_not_of("0123456789"), std::string::npos);
+    }
+}
+
+TEST(SolveCommand, RefusesMalformedLinesWithTheirNumber) {
+    const std::string good = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- X\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {good + "XXXXXXXXXXXXXXXX X\n", "line 2"},
+        {good + "\n" + "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- Z\n",
+         "line 3"},
+        {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- X extra\n", "line 1"},
+        {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO?- X\n", "line 1"},
+    };
+    for (const auto& [input, where] : cases) {
+        std::string out;
+        std::string err;
+        EXPECT_EQ(RunSolveOn(input, out, err), kUsageError) << input;
+        EXPECT_NE(err.find(where), std::string::npos) << err;
+        EXPECT_NE(err.find("usage:"), std::string::npos) << err;
+        EXPECT_EQ(out, "") << "nothing is solved before every line is checked";
+    }
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunSolveOn("", out, err, {"extra"}), kUsageError);
+}
+
+}  // namespace
