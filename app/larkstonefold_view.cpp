@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "app/resource_ids.h"
+#include "app/user_interface_thread.h"
 #include "flow/shared_state.h"
 
 namespace {
@@ -303,8 +304,7 @@ void CLarkstonefoldView::ShowComposedImage(QImage image) {
     }
     // Queued also on this thread: the picture is whole already, and a paint
     // would only compose it again.
-    QMetaObject::invokeMethod(
-        this, [this] { update(0, 0, kBoardPixels, kBoardPixels); }, Qt::QueuedConnection);
+    PostToUserInterfaceThread(this, [this] { update(0, 0, kBoardPixels, kBoardPixels); });
 }
 
 void CLarkstonefoldView::DrawBoard() {
@@ -380,8 +380,7 @@ void CLarkstonefoldView::RunOnUserInterfaceThread(const std::function<void()>& e
         effect();
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [&effect] { effect(); }, Qt::BlockingQueuedConnection);
+    RunOnUserInterfaceThreadAndWait(effect);
 }
 
 void CLarkstonefoldView::WaitForPaintsReadingBoard() {
@@ -389,18 +388,15 @@ void CLarkstonefoldView::WaitForPaintsReadingBoard() {
 }
 
 void CLarkstonefoldView::PlayStoneSound() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Made at the first stone: without an audio device it stays
-            // silent, and a program that never sounds opens no device.
-            if (m_stoneSound == nullptr) {
-                m_stoneSound = new QSoundEffect(this);
-                m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
-            }
-            m_stoneSound->play();
-        },
-        Qt::QueuedConnection);
+    PostToUserInterfaceThread(this, [this] {
+        // Made at the first stone: without an audio device it stays
+        // silent, and a program that never sounds opens no device.
+        if (m_stoneSound == nullptr) {
+            m_stoneSound = new QSoundEffect(this);
+            m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
+        }
+        m_stoneSound->play();
+    });
 }
 
 void CLarkstonefoldView::EnableFileMenu(bool enabled) {

@@ -13,6 +13,7 @@
 #include "app/larkstonefold_app.h"
 #include "app/larkstonefold_view.h"
 #include "app/resource_ids.h"
+#include "app/user_interface_thread.h"
 #include "flow/shared_state.h"
 
 namespace {
@@ -49,14 +50,11 @@ CMainFrame::CMainFrame(CLarkstonefoldApp& application, CLarkstonefoldDoc& docume
     qApp->installEventFilter(this);
     // A worker changes the status texts and wakes this thread for the panes.
     SetUserInterfaceWakeUp([] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                if (CMainFrame* frame = CMainFrame::Instance()) {
-                    frame->RunIdlePass();
-                }
-            },
-            Qt::QueuedConnection);
+        PostToUserInterfaceThread(nullptr, [] {
+            if (CMainFrame* frame = CMainFrame::Instance()) {
+                frame->RunIdlePass();
+            }
+        });
     });
 }
 

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QThread>
+
+#include "app/user_interface_thread.h"
 
 namespace {
 
@@ -35,13 +36,11 @@ MessageAnswer ShowOnThisThread(const std::string& text, MessageIcon icon, Messag
 
 MessageAnswer ShowQtMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
     QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr || QThread::currentThread() == application->thread()) {
+    if (application == nullptr) {
         return ShowOnThisThread(text, icon, buttons);
     }
     MessageAnswer answer = MessageAnswer::Ok;
-    QMetaObject::invokeMethod(
-        application, [&] { answer = ShowOnThisThread(text, icon, buttons); },
-        Qt::BlockingQueuedConnection);
+    RunOnUserInterfaceThreadAndWait([&] { answer = ShowOnThisThread(text, icon, buttons); });
     return answer;
 }
 
