@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/fast/last_flips.h"
 #include "flow/shared_state.h"
 
 namespace fast {
@@ -15,7 +16,7 @@ constexpr std::uint64_t kPollInterval = 16384;
 
 // Positions with at most this many empty squares are solved without the
 // table and without sorting; parity alone orders their moves.
-constexpr int kShallowEmpties = 6;
+constexpr int kShallowEmpties = 5;
 // Endgame nodes with at least this many empty squares use the table.
 constexpr int kTableEmpties = 8;
 // Endgame nodes with at least this many empty squares look up every reply
@@ -293,21 +294,49 @@ int FastSearch::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int a
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::LastSquare(const Position& p) {
+int FastSearch::LastSquare(const Position& p, int bit) {
     ++m_nodes;
-    const int bit = LowestBit(p.EmptySquares());
     // Own minus opponent discs with 63 on the board.
     const int difference = 2 * Count(p.own) - 63;
-    if (const Bitboard flips = Flips(p.own, p.opponent, bit)) {
-        return difference + 2 * Count(flips) + 1;
+    if (const int flips = LastFlipCount(p.own, bit)) {
+        return difference + 2 * flips + 1;
     }
-    if (const Bitboard flips = Flips(p.opponent, p.own, bit)) {
-        return difference - 2 * Count(flips) - 1;
+    if (const int flips = LastFlipCount(p.opponent, bit)) {
+        return difference - 2 * flips - 1;
     }
     if constexpr (kEmptiesToWinner) {
         return difference > 0 ? difference + 1 : difference - 1;
     }
     return difference;
+}
+
+template <bool kEmptiesToWinner>
+int FastSearch::TwoSquares(const Position& p, int alpha, int beta, bool passed) {
+    ++m_nodes;
+    const Bitboard empty = p.EmptySquares();
+    const int first = LowestBit(empty);
+    const int second = LowestBit(empty & (empty - 1));
+    int best = -kInfinity;
+    if (Neighbours(first) & p.opponent) {
+        if (const Bitboard flips = Flips(p.own, p.opponent, first)) {
+            best = -LastSquare<kEmptiesToWinner>(Play(p, first, flips), second);
+            if (best >= beta) {
+                return best;
+            }
+        }
+    }
+    if (Neighbours(second) & p.opponent) {
+        if (const Bitboard flips = Flips(p.own, p.opponent, second)) {
+            best = std::max(best, -LastSquare<kEmptiesToWinner>(Play(p, second, flips), first));
+        }
+    }
+    if (best != -kInfinity) {
+        return best;
+    }
+    if (passed) {
+        return FinalScore<kEmptiesToWinner>(p, 2);
+    }
+    return -TwoSquares<kEmptiesToWinner>(Passed(p), -beta, -alpha, true);
 }
 
 template <bool kEmptiesToWinner>
@@ -317,7 +346,10 @@ int FastSearch::End(const Position& p, int alpha, int beta, int empties) {
         return FinalScore<kEmptiesToWinner>(p, 0);
     }
     if (empties == 1) {
-        return LastSquare<kEmptiesToWinner>(p);
+        return LastSquare<kEmptiesToWinner>(p, LowestBit(p.EmptySquares()));
+    }
+    if (empties == 2) {
+        return TwoSquares<kEmptiesToWinner>(p, alpha, beta, false);
     }
     if (empties <= kShallowEmpties) {
         return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties);
@@ -344,9 +376,10 @@ int FastSearch::EndShallow(const Position& p, int alpha, int beta, int empties) 
             }
             moved = true;
             const Position child = Play(p, bit, flips);
-            const int v = empties == 2
-                              ? -LastSquare<kEmptiesToWinner>(child)
-                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            const int v =
+                empties == 3
+                    ? -TwoSquares<kEmptiesToWinner>(child, -beta, -alpha, false)
+                    : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
             if (v > best) {
                 best = v;
                 if (v > alpha) {

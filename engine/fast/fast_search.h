@@ -93,7 +93,9 @@ class FastSearch {
     template <bool kEmptiesToWinner>
     int EndShallow(const Position& p, int alpha, int beta, int empties);
     template <bool kEmptiesToWinner>
-    int LastSquare(const Position& p);
+    int TwoSquares(const Position& p, int alpha, int beta, bool passed);
+    template <bool kEmptiesToWinner>
+    int LastSquare(const Position& p, int bit);
     int WinLossDraw(const Position& p, int alpha, int beta, int empties);
     // Checks the stop flag and reports progress; true when the search must end.
     bool Poll();

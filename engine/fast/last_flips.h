@@ -1,0 +1,80 @@
+// How many discs a move flips when it fills the last empty square: every
+// other square is taken, so along each line through it the run of opponent
+// discs ends at an own disc or at the border, and the four lines can be read
+// as bytes and looked up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/fast/bitboard.h"
+
+namespace fast {
+
+namespace detail {
+
+struct LastFlipTables {
+    // [position on the line][own discs on the line, as bits]: discs flipped
+    // on that line by a move at the position, the rest being opponent discs.
+    std::array<std::array<std::uint8_t, 256>, 8> count{};
+    // The diagonals through each square, x - y and x + y constant.
+    std::array<Bitboard, 64> diagonal{};
+    std::array<Bitboard, 64> antiDiagonal{};
+};
+
+constexpr LastFlipTables MakeLastFlipTables() {
+    LastFlipTables tables;
+    for (int position = 0; position < 8; ++position) {
+        for (int own = 0; own < 256; ++own) {
+            int flips = 0;
+            for (int step : {-1, 1}) {
+                int run = 0;
+                int i = position + step;
+                while (i >= 0 && i < 8 && ((own >> i) & 1) == 0) {
+                    ++run;
+                    i += step;
+                }
+                if (i >= 0 && i < 8) {
+                    flips += run;
+                }
+            }
+            tables.count[position][own] = static_cast<std::uint8_t>(flips);
+        }
+    }
+    for (int sq = 0; sq < 64; ++sq) {
+        for (int other = 0; other < 64; ++other) {
+            const int dx = other % 8 - sq % 8;
+            const int dy = other / 8 - sq / 8;
+            if (dx == dy) {
+                tables.diagonal[sq] |= Bitboard{1} << other;
+            }
+            if (dx == -dy) {
+                tables.antiDiagonal[sq] |= Bitboard{1} << other;
+            }
+        }
+    }
+    return tables;
+}
+
+inline constexpr LastFlipTables kLastFlips = MakeLastFlipTables();
+
+}  // namespace detail
+
+// Discs flipped by own moving to bit when bit is the only empty square; 0
+// when the move is illegal. Squares off a diagonal read as opponent discs,
+// which stop no run and so act as the border.
+inline int LastFlipCount(Bitboard own, int bit) {
+    const int x = bit % 8;
+    const int y = bit / 8;
+    const auto& count = detail::kLastFlips.count;
+    const unsigned row = static_cast<unsigned>(own >> (8 * y)) & 0xFF;
+    const unsigned column = static_cast<unsigned>(
+        (((own >> x) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
+    const unsigned diagonal = static_cast<unsigned>(
+        ((own & detail::kLastFlips.diagonal[bit]) * 0x0101010101010101ULL) >> 56);
+    const unsigned antiDiagonal = static_cast<unsigned>(
+        ((own & detail::kLastFlips.antiDiagonal[bit]) * 0x0101010101010101ULL) >> 56);
+    return count[x][row] + count[y][column] + count[x][diagonal] + count[x][antiDiagonal];
+}
+
+}  // namespace fast
