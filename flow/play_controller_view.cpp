@@ -11,7 +11,6 @@
 // no stone, since a search cut short says nothing about the position.
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "app/larkstonefold_view.h"
+#include "app/user_interface_thread.h"
 #include "flow/game_step.h"
 #include "flow/message.h"
 #include "flow/shared_state.h"
@@ -96,8 +96,7 @@ void StartGameStep(CLarkstonefoldView& view) {
         CLarkstonefoldView::GameStepThreadProc(&view);
         g_stepActive = false;
         // What the step kept greyed becomes available now that it is over.
-        QMetaObject::invokeMethod(
-            &view, [&view] { view.UpdateMenuState(); }, Qt::QueuedConnection);
+        PostToUserInterfaceThread(&view, [&view] { view.UpdateMenuState(); });
     });
 }
 
