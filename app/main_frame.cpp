@@ -127,13 +127,17 @@ void CMainFrame::CreateMenus() {
     file->addSeparator();
     AddCommand(file, QStringLiteral("アプリケーションの終了(&X)"), ID_APP_EXIT);
 
+    // The game commands carry their prompts, though no prompt is ever shown:
+    // the status bar has no pane for them.
     QMenu* game = bar->addMenu(QStringLiteral("ゲーム(&G)"));
-    AddCommand(game, QStringLiteral("新規ゲームの開始(&S)\tCtrl+S"), ID_GAME_NEW);
+    AddCommand(game, QStringLiteral("新規ゲームの開始(&S)\tCtrl+S"), ID_GAME_NEW)
+        ->setStatusTip(QStringLiteral("盤面をクリアして、新規ゲームを開始"));
     game->addSeparator();
-    AddCommand(game, QStringLiteral("ゲームの中止(&P)\tCtrl+P"), ID_GAME_STOP);
+    AddCommand(game, QStringLiteral("ゲームの中止(&P)\tCtrl+P"), ID_GAME_STOP)
+        ->setStatusTip(QStringLiteral("現在プレイ中のゲームを中断"));
     game->addSeparator();
-    AddCommand(game, QStringLiteral("棋譜（ゲーム開始前の状態に設定）(&K)\tCtrl+K"),
-               ID_GAME_RECORD);
+    AddCommand(game, QStringLiteral("棋譜（ゲーム開始前の状態に設定）(&K)\tCtrl+K"), ID_GAME_RECORD)
+        ->setStatusTip(QStringLiteral("棋譜モード、盤面をクリアしてゲーム開始前の状態に設定"));
 
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     AddCommand(view, QStringLiteral("ステータス バー(&S)"), ID_VIEW_STATUS_BAR)->setCheckable(true);
