@@ -33,6 +33,9 @@ constexpr int kPerMoveNumber = 12;
 // standard, so the same seed gives the same games everywhere.
 void Generate() {
     std::mt19937 rng(20240607);
+    std::cout << "# Positions from random games, made by think_bench --generate: POSITION SIDE,\n"
+                 "# the side to move always with at least two moves. Also input for\n"
+                 "# larkstonefold-cli think.\n";
     for (int target : kMoveNumbers) {
         std::cout << "# move " << target << "\n";
         for (int found = 0; found < kPerMoveNumber;) {
