@@ -1,13 +1,11 @@
 #include "engine/fast/fast_search.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "engine/fast/last_flips.h"
 #include "flow/shared_state.h"
 
 namespace fast {
-
 namespace {
 
 // Above every value any leaf rule gives, far below overflow when negated.
@@ -19,6 +17,16 @@ constexpr std::uint64_t kPollInterval = 16384;
 constexpr int kShallowEmpties = 5;
 // Endgame nodes with at least this many empty squares use the table.
 constexpr int kTableEmpties = 8;
+// The depth of the midgame search that orders the moves at the root of a
+// solve.
+constexpr int kRootSortDepth = 8;
+// Endgame nodes with at least this many empty squares order their moves by a
+// shallow midgame search (one to three moves deep, deeper with more empty
+// squares): a better order so high in the tree saves far more than it costs.
+constexpr int kSortSearchEmpties = 13;
+int SortSearchDepth(int empties) {
+    return empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
+}
 // Endgame nodes with at least this many empty squares look up every reply
 // in the table before searching any.
 constexpr int kTransposedCutoffEmpties = 12;
@@ -39,6 +47,7 @@ constexpr std::uint32_t kDifferenceContext = 1;
 constexpr std::uint32_t kEmptiesToWinnerContext = 2;
 constexpr std::uint32_t kDifferenceMiddleContext = 4;
 constexpr std::uint32_t kSignMiddleContext = 8;
+constexpr std::uint32_t kOrderContext = 12;
 constexpr std::uint32_t kFirstWeightsContext = 16;
 
 constexpr Bitboard kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
@@ -73,18 +82,23 @@ int Sign(int value) {
     return (value > 0) - (value < 0);
 }
 
+// The leaf rules of the depth-limited search, each with the table context
+// its values are stored under.
 struct MiddleLeaf {
     const MiddleValue* value;
+    std::uint32_t context;
     int Evaluate(const Position& p, int moveCount, int computerSide) const {
         return value->Evaluate(p, moveCount, computerSide);
     }
 };
 
 struct DifferenceLeaf {
+    std::uint32_t context = kDifferenceMiddleContext;
     int Evaluate(const Position& p, int, int) const { return Count(p.own) - Count(p.opponent); }
 };
 
 struct SignLeaf {
+    std::uint32_t context = kSignMiddleContext;
     int Evaluate(const Position& p, int, int) const {
         return Sign(Count(p.own) - Count(p.opponent));
     }
@@ -133,7 +147,8 @@ void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t con
 
 }  // namespace
 
-FastSearch::FastSearch(std::size_t tableBytes) : m_table(tableBytes) {}
+FastSearch::FastSearch(std::size_t tableBytes)
+    : m_table(tableBytes), m_orderValue(MiddleWeights{}) {}
 
 FastSearch::~FastSearch() = default;
 
@@ -193,15 +208,7 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
         return best;
     }
 
-    std::uint32_t context = 0;
-    if constexpr (std::is_same_v<Leaf, MiddleLeaf>) {
-        context = m_middleContext;
-    } else if constexpr (std::is_same_v<Leaf, SignLeaf>) {
-        context = kSignMiddleContext;
-    } else {
-        context = kDifferenceMiddleContext;
-    }
-    context += static_cast<std::uint32_t>(computerSide + 1);
+    const std::uint32_t context = leaf.context + static_cast<std::uint32_t>(computerSide + 1);
 
     int hashMove = kNoMove;
     const bool useTable = depth >= kMiddleTableDepth;
@@ -376,10 +383,9 @@ int FastSearch::EndShallow(const Position& p, int alpha, int beta, int empties) 
             }
             moved = true;
             const Position child = Play(p, bit, flips);
-            const int v =
-                empties == 3
-                    ? -TwoSquares<kEmptiesToWinner>(child, -beta, -alpha, false)
-                    : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            const int v = empties == 3
+                              ? -TwoSquares<kEmptiesToWinner>(child, -beta, -alpha, false)
+                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
             if (v > best) {
                 best = v;
                 if (v > alpha) {
@@ -460,6 +466,11 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
             score = kInfinity;
         } else {
             score = EndgameOrder(child, bit, odd);
+            if (empties >= kSortSearchEmpties) {
+                score =
+                    score / 64 - 16 * Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child,
+                                             SortSearchDepth(empties), -kInfinity, kInfinity, 0);
+            }
         }
         list[count++] = {bit, flips, score};
     }
@@ -548,7 +559,8 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
     switch (leaf.rule) {
         case LeafRule::kMiddle:
             PrepareMiddle(leaf.weights);
-            value = MiddleRoot(MiddleLeaf{m_middle.get()}, p, limit, alpha, beta, computerSide);
+            value = MiddleRoot(MiddleLeaf{m_middle.get(), m_middleContext}, p, limit, alpha, beta,
+                               computerSide);
             break;
         case LeafRule::kWinLossDraw:
             value = toEnd ? WinLossDraw(p, alpha, beta, empties)
@@ -591,51 +603,48 @@ SolveResult FastSearch::Solve(const Board& board) {
         sign = -1;
     }
 
-    // First the value, with the likeliest moves first; then the first move in
-    // column order that reaches it, each test a null window around the value.
+    // One pass over the moves, likeliest first: each later move needs only a
+    // null-window test against the best so far, at the best value itself when
+    // it comes earlier in column order (a tie goes to it), just above
+    // otherwise; only a move that passes is searched for its exact value.
     const Bitboard moves = Moves(p.own, p.opponent);
+    const int sortDepth = empties >= 20 ? kRootSortDepth : kRootSortDepth / 2;
     Candidate list[64];
     int count = 0;
     for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
         const int bit = LowestBit(rest);
         const Bitboard flips = Flips(p.own, p.opponent, bit);
         const Position child = Play(p, bit, flips);
-        const Bitboard replies = Moves(child.own, child.opponent);
-        list[count++] = {bit, flips, -Count(replies) - Count(replies & kCorners)};
+        const int guess = -Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child, sortDepth,
+                                  -kInfinity, kInfinity, 0);
+        list[count++] = {bit, flips, guess};
     }
     std::stable_sort(list, list + count,
                      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    int alpha = -65;
+    auto comesFirst = [](int a, int b) {
+        return MoveOf(a).x != MoveOf(b).x ? MoveOf(a).x < MoveOf(b).x : MoveOf(a).y < MoveOf(b).y;
+    };
     int best = -kInfinity;
+    int bestBit = kNoMove;
     for (int i = 0; i < count && !m_aborted; ++i) {
-        const Position child = Play(p, list[i].bit, list[i].flips);
-        int v;
+        const int bit = list[i].bit;
+        const Position child = Play(p, bit, list[i].flips);
         if (i == 0) {
-            v = -End<true>(child, -65, 65, empties - 1);
-        } else {
-            v = -End<true>(child, -alpha - 1, -alpha, empties - 1);
-            if (v > alpha && !m_aborted) {
-                v = -End<true>(child, -65, -alpha, empties - 1);
+            best = -End<true>(child, -65, 65, empties - 1);
+            bestBit = bit;
+        } else if (comesFirst(bit, bestBit)) {
+            if (-End<true>(child, -best, -best + 1, empties - 1) >= best && !m_aborted) {
+                best = -End<true>(child, -65, -best + 1, empties - 1);
+                bestBit = bit;
             }
-        }
-        if (v > best) {
-            best = v;
-            alpha = std::max(alpha, v);
+        } else if (-End<true>(child, -best - 1, -best, empties - 1) > best && !m_aborted) {
+            best = -End<true>(child, -65, -best, empties - 1);
+            bestBit = bit;
         }
     }
-    std::sort(list, list + count, [](const Candidate& a, const Candidate& b) {
-        return MoveOf(a.bit).x != MoveOf(b.bit).x ? MoveOf(a.bit).x < MoveOf(b.bit).x
-                                                  : MoveOf(a.bit).y < MoveOf(b.bit).y;
-    });
-    for (int i = 0; i < count && !m_aborted; ++i) {
-        const Position child = Play(p, list[i].bit, list[i].flips);
-        if (-End<true>(child, -best, -best + 1, empties - 1) >= best) {
-            if (result.kind != SolveResult::Kind::kPass) {
-                result.kind = SolveResult::Kind::kMove;
-                result.move = MoveOf(list[i].bit);
-            }
-            break;
-        }
+    if (result.kind != SolveResult::Kind::kPass) {
+        result.kind = SolveResult::Kind::kMove;
+        result.move = MoveOf(bestBit);
     }
     result.score = sign * best;
     return result;

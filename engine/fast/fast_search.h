@@ -103,6 +103,8 @@ class FastSearch {
 
     TranspositionTable m_table;
     std::unique_ptr<MiddleValue> m_middle;
+    // Orders the moves high in an endgame tree, whatever the leaf rule.
+    MiddleValue m_orderValue;
     std::uint32_t m_middleContext = 0;
     std::uint64_t m_nodes = 0;
     std::uint64_t m_nextPoll = 0;

@@ -68,8 +68,8 @@ inline int LastFlipCount(Bitboard own, int bit) {
     const int y = bit / 8;
     const auto& count = detail::kLastFlips.count;
     const unsigned row = static_cast<unsigned>(own >> (8 * y)) & 0xFF;
-    const unsigned column = static_cast<unsigned>(
-        (((own >> x) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
+    const unsigned column =
+        static_cast<unsigned>((((own >> x) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
     const unsigned diagonal = static_cast<unsigned>(
         ((own & detail::kLastFlips.diagonal[bit]) * 0x0101010101010101ULL) >> 56);
     const unsigned antiDiagonal = static_cast<unsigned>(
