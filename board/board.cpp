@@ -177,8 +177,10 @@ bool Board::IsGameOver() const {
 }
 
 bool Board::TakeBack() {
-    // A board set up from text has no history below its first position.
-    if (m_moveNumber == 0 || m_history.empty()) {
+    // From the starting position the history is empty exactly at move 0; a
+    // board set up from text has no history below its first position, which
+    // may lie at move 0 with the side to move passing.
+    if (m_history.empty()) {
         return false;
     }
     m_sideToMove = -m_sideToMove;

@@ -43,9 +43,12 @@ public:
         m_semaphore.Acquire();
         m_held.store(true);
     }
+    // Does nothing when the lock is not held, so the semaphore never goes
+    // above its maximum count.
     void Unlock() {
-        m_held.store(false);
-        m_semaphore.Release();
+        if (m_held.exchange(false)) {
+            m_semaphore.Release();
+        }
     }
     bool IsLocked() const { return m_held.load(); }
 

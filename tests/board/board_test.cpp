@@ -196,6 +196,17 @@ TEST(Board, PassAndGameOver) {
     EXPECT_TRUE(over.IsGameOver());
     EXPECT_FALSE(over.Pass());
 
+    // A four-disc position where the side to move must pass: the pass can be
+    // taken back although no stone has been placed since the set-up.
+    Board early = FromText("XOO-----" "--------" "--------" "--------" "--------"
+                           "--------" "--------" "-------X O");
+    ASSERT_EQ(early.m_moveNumber, 0);
+    ASSERT_TRUE(early.Pass());
+    ASSERT_TRUE(early.TakeBack());
+    EXPECT_EQ(early.m_sideToMove, White);
+    EXPECT_TRUE(early.m_history.empty());
+    EXPECT_FALSE(early.TakeBack());
+
     // A full board is over whatever the rest.
     Board full = FromText(std::string(64, 'X') + " O");
     EXPECT_EQ(full.m_moveNumber, 60);

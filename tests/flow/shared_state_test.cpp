@@ -82,3 +82,15 @@ TEST(SharedState, WakeUpDoesNothingUntilInstalled) {
 }
 
 }  // namespace
+
+// Unlocking a lock that is not held must not push the semaphore past its
+// maximum count of 1, or two steps could run at once.
+TEST(SharedState, UnlockWithoutLockLeavesOneStepAtATime) {
+    g_gameStepLock.Unlock();
+    g_gameStepLock.Lock();
+    g_gameStepLock.Unlock();
+    g_gameStepLock.Unlock();
+    ASSERT_TRUE(g_gameStepSemaphore.TryAcquire());
+    EXPECT_FALSE(g_gameStepSemaphore.TryAcquire()) << "the semaphore went above 1";
+    g_gameStepSemaphore.Release();
+}
