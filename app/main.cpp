@@ -5,6 +5,9 @@
 // With a record file, the game opens it for replay; without, it starts with
 // an empty record.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/larkstonefold_app.h"
@@ -22,6 +25,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "larkstonefold: %s\n%s", qPrintable(commandLine.m_error),
                      qPrintable(CommandLineUsage()));
         return 2;
+    }
+    // The toolkit's own dialogs (the file dialogs above all) speak the
+    // program's language where Qt's Japanese translation is installed.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkitTexts);
     }
     InstallQtMessageFunction();
     CLarkstonefoldApp app;
