@@ -3,8 +3,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/fast/fast_search.h"
 #include "flow/shared_state.h"
 
 namespace {
@@ -78,8 +80,39 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
     return alpha;
 }
 
+ComputerPlayer::ComputerPlayer() = default;
+ComputerPlayer::~ComputerPlayer() = default;
+ComputerPlayer::ComputerPlayer(ComputerPlayer&&) noexcept = default;
+ComputerPlayer& ComputerPlayer::operator=(ComputerPlayer&&) noexcept = default;
+
 int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
-    return Search(board, depth, alpha, beta);
+    if (m_useReferenceSearch) {
+        return Search(board, depth, alpha, beta);
+    }
+    // The fast search knows the three evaluators exactly, and nothing else.
+    fast::LeafSettings leaf;
+    if (typeid(*m_evaluator) == typeid(MiddleEvaluator)) {
+        const auto& middle = static_cast<const MiddleEvaluator&>(*m_evaluator);
+        leaf.rule = fast::LeafRule::kMiddle;
+        leaf.weights = {middle.m_mobilityWeight,     middle.m_opennessWeight,
+                        middle.m_cornerAccessWeight, middle.m_xSquareWeight,
+                        middle.m_cornerWeight,       middle.m_stableWeight,
+                        middle.m_patternWeight};
+    } else if (typeid(*m_evaluator) == typeid(WldEvaluator)) {
+        leaf.rule = fast::LeafRule::kWinLossDraw;
+    } else if (typeid(*m_evaluator) == typeid(PerfectEvaluator)) {
+        leaf.rule = fast::LeafRule::kDiscDifference;
+    } else {
+        return Search(board, depth, alpha, beta);
+    }
+    leaf.computerColor = board.m_computerColor;
+    if (!m_fastSearch) {
+        m_fastSearch = std::make_unique<fast::FastSearch>();
+    }
+    const std::uint64_t nodesBefore = m_fastSearch->Nodes();
+    const int value = m_fastSearch->Value(board, depth, alpha, beta, leaf);
+    m_searchCalls += m_fastSearch->Nodes() - nodesBefore;
+    return value;
 }
 
 int ComputerPlayer::SearchRoot(Board& board, int depth) {

@@ -5,14 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "board/board.h"
 #include "engine/evaluator.h"
+
+namespace fast {
+class FastSearch;
+}
 
 class ComputerPlayer {
   public:
     // The bound of every search window; a stopped node returns its negation.
     static constexpr int kInfinity = 99999;
+
+    ComputerPlayer();
+    ~ComputerPlayer();
+    ComputerPlayer(ComputerPlayer&&) noexcept;
+    ComputerPlayer& operator=(ComputerPlayer&&) noexcept;
 
     // Decides the move for the side to move, plays it and returns true; when
     // there is no move, passes and returns false.
@@ -40,9 +50,15 @@ class ComputerPlayer {
     // The move placed by the last Think that returned true.
     Move m_chosenMove{0, 0};
 
+    // Each root candidate is searched by the plain Search below instead of
+    // the fast search (which reaches the same values), for comparisons and
+    // benchmarks.
+    bool m_useReferenceSearch = false;
+
     // What the last Think did, for reports and benchmarks: the calls of
-    // Search (leaves included, the root itself not), whether a root search
-    // ran (not for a pass or a single legal move), and its best value.
+    // Search (leaves included, the root itself not) or the nodes of the fast
+    // search, whether a root search ran (not for a pass or a single legal
+    // move), and its best value.
     std::uint64_t m_searchCalls = 0;
     bool m_searchRan = false;
     int m_rootValue = 0;
@@ -52,4 +68,8 @@ class ComputerPlayer {
     // root loop goes through here alone so that a faster search giving the
     // same values can take its place without touching the root.
     int SearchCandidate(Board& board, int depth, int alpha, int beta);
+
+  private:
+    // Made on the first search and kept, with its table, for later decisions.
+    std::unique_ptr<fast::FastSearch> m_fastSearch;
 };

@@ -167,6 +167,9 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
 
         ComputerPlayer player;
         player.m_midgameDepth = 1;
+        // The plies are counted on the board, which only the plain search
+        // plays on.
+        player.m_useReferenceSearch = true;
         board.m_player = &player;
         board.m_startMoveNumber = board.m_moveNumber;
         EXPECT_EQ(player.m_evaluator, nullptr);
