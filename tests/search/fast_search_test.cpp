@@ -218,3 +218,57 @@ TEST_F(StopFlag, EndsALongSearchPromptly) {
 }
 
 }  // namespace
+
+// Think itself, with each search below the root: the same move, root value,
+// progress texts and resulting board, across the stage boundaries.
+class ThinkAgreement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetUserInterfaceWakeUp([this] { m_shown.push_back(g_statusText.Get()); });
+    }
+    void TearDown() override { SetUserInterfaceWakeUp({}); }
+
+    struct Decision {
+        bool placed;
+        Move move;
+        int rootValue;
+        std::vector<std::string> shown;
+        std::string after;
+    };
+
+    Decision Decide(const std::string& text, bool reference, int depth, int wldFrom,
+                    int perfectFrom) {
+        Board board = FromText(text);
+        board.m_computerColor = board.m_sideToMove;
+        ComputerPlayer player;
+        player.m_useReferenceSearch = reference;
+        player.m_midgameDepth = depth;
+        player.m_wldFromMove = wldFrom;
+        player.m_perfectFromMove = perfectFrom;
+        m_shown.clear();
+        const bool placed = player.Think(board);
+        return {placed, player.m_chosenMove, player.m_rootValue, m_shown, board.ToText()};
+    }
+
+    std::vector<std::string> m_shown;
+};
+
+TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
+    const std::vector<std::string> positions = search_test::RandomGamePositions(90, 3);
+    int compared = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Board board = FromText(positions[i]);
+        // Thresholds moved so the searches to the end start at 11 and 8 empty
+        // squares, which the plain search finishes quickly.
+        const int depth = 1 + static_cast<int>(i % 3);
+        const Decision reference = Decide(positions[i], true, depth, 49, 52);
+        const Decision fast = Decide(positions[i], false, depth, 49, 52);
+        EXPECT_EQ(fast.placed, reference.placed) << positions[i];
+        EXPECT_EQ(fast.move, reference.move) << positions[i];
+        EXPECT_EQ(fast.rootValue, reference.rootValue) << positions[i];
+        EXPECT_EQ(fast.shown, reference.shown) << positions[i];
+        EXPECT_EQ(fast.after, reference.after) << positions[i];
+        compared += board.m_legalMoves[board.m_moveNumber].size() >= 2;
+    }
+    EXPECT_GT(compared, 100);
+}
