@@ -78,7 +78,7 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* par
       m_firstPlayer(-1),
       m_recordMode(false),
       m_replayPos(0),
-      m_document(document) {
+      m_document(&document) {
     m_computer.m_midgameDepth = 8;
     m_computer.m_wldFromMove = 43;
     m_computer.m_perfectFromMove = 49;

@@ -43,7 +43,7 @@ class CLarkstonefoldView : public QWidget {
     explicit CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* parent = nullptr);
     ~CLarkstonefoldView() override;
 
-    CLarkstonefoldDoc* GetDocument() const { return &m_document; }
+    CLarkstonefoldDoc* GetDocument() const { return m_document; }
 
     // --- Game flow: new game, the player's click, the computer's turn, stop.
     void OnNewGame();
@@ -147,7 +147,8 @@ class CLarkstonefoldView : public QWidget {
     // Shows image, composed on any thread, at the view's origin.
     void ShowComposedImage(QImage image);
 
-    CLarkstonefoldDoc& m_document;
+    // Never null: the view is made for one document.
+    CLarkstonefoldDoc* m_document;
     // Held by a paint while it tests the lock and reads the Board.
     std::mutex m_boardReadMutex;
     mutable std::mutex m_imageMutex;
