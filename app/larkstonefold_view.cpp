@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSoundEffect>
-#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -131,7 +130,7 @@ void CLarkstonefoldView::CreateForm() {
     // In the template's order, which is also the tab order.
     label(QStringLiteral("先手・黒"), DialogUnitsToPixels(259, 11, 25, 8));
     label(QStringLiteral("手数"), DialogUnitsToPixels(259, 26, 15, 8));
-    QWidget* moveCount = countBox(IDC_MOVE_COUNT, DialogUnitsToPixels(257, 38, 21, 14));
+    countBox(IDC_MOVE_COUNT, DialogUnitsToPixels(257, 38, 21, 14));
 
     auto* list = new QTreeWidget(this);
     list->setColumnCount(0);
@@ -155,9 +154,9 @@ void CLarkstonefoldView::CreateForm() {
     place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
 
     label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
-    QWidget* blackCount = countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
+    countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
     label(QStringLiteral("白"), DialogUnitsToPixels(322, 26, 8, 8));
-    QWidget* whiteCount = countBox(IDC_WHITE_COUNT, DialogUnitsToPixels(317, 38, 21, 14));
+    countBox(IDC_WHITE_COUNT, DialogUnitsToPixels(317, 38, 21, 14));
 
     auto* back = new QPushButton(QStringLiteral("BACK"), this);
     back->setEnabled(false);
@@ -186,9 +185,6 @@ void CLarkstonefoldView::CreateForm() {
     setTabOrder(list, back);
     setTabOrder(back, next);
     setTabOrder(next, combo);
-    (void)moveCount;
-    (void)blackCount;
-    (void)whiteCount;
 
     connect(back, &QPushButton::clicked, this, [this] { OnBackClicked(); });
     connect(next, &QPushButton::clicked, this, [this] { OnNextClicked(); });
@@ -376,10 +372,6 @@ bool CLarkstonefoldView::OnUpdateCommand(int id, CommandState& state) {
 }
 
 void CLarkstonefoldView::RunOnUserInterfaceThread(const std::function<void()>& effect) {
-    if (QThread::currentThread() == thread()) {
-        effect();
-        return;
-    }
     RunOnUserInterfaceThreadAndWait(effect);
 }
 
