@@ -87,16 +87,20 @@ void StartGameStep(CLarkstonefoldView& view) {
     if (!g_stepActive.compare_exchange_strong(idle, true)) {
         return;
     }
-    // The last worker has finished its step and is at most posting its
-    // wake-up, so this join is immediate.
+    // The last worker has finished its step and at most not yet returned
+    // from posting its end, so this join is immediate.
     if (view.m_gameStepThread.joinable()) {
         view.m_gameStepThread.join();
     }
     view.m_gameStepThread = std::thread([&view] {
         CLarkstonefoldView::GameStepThreadProc(&view);
-        g_stepActive = false;
-        // What the step kept greyed becomes available now that it is over.
-        PostToUserInterfaceThread(&view, [&view] { view.UpdateMenuState(); });
+        // The step counts as running until the user-interface thread has
+        // taken note of its end, so that what it kept greyed is enabled in
+        // the same pass. The view waits for this before it goes.
+        PostToUserInterfaceThread(&view, [&view] {
+            g_stepActive = false;
+            view.UpdateMenuState();
+        });
     });
 }
 
