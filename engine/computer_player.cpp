@@ -80,11 +80,6 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
     return alpha;
 }
 
-ComputerPlayer::ComputerPlayer() = default;
-ComputerPlayer::~ComputerPlayer() = default;
-ComputerPlayer::ComputerPlayer(ComputerPlayer&&) noexcept = default;
-ComputerPlayer& ComputerPlayer::operator=(ComputerPlayer&&) noexcept = default;
-
 int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
     if (m_useReferenceSearch) {
         return Search(board, depth, alpha, beta);
@@ -106,12 +101,11 @@ int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta
         return Search(board, depth, alpha, beta);
     }
     leaf.computerColor = board.m_computerColor;
-    if (!m_fastSearch) {
-        m_fastSearch = std::make_unique<fast::FastSearch>();
-    }
-    const std::uint64_t nodesBefore = m_fastSearch->Nodes();
-    const int value = m_fastSearch->Value(board, depth, alpha, beta, leaf);
-    m_searchCalls += m_fastSearch->Nodes() - nodesBefore;
+    fast::SharedSearch& shared = fast::TheSharedSearch();
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    const std::uint64_t nodesBefore = shared.search.Nodes();
+    const int value = shared.search.Value(board, depth, alpha, beta, leaf);
+    m_searchCalls += shared.search.Nodes() - nodesBefore;
     return value;
 }
 

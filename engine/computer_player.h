@@ -5,24 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "board/board.h"
 #include "engine/evaluator.h"
-
-namespace fast {
-class FastSearch;
-}
 
 class ComputerPlayer {
   public:
     // The bound of every search window; a stopped node returns its negation.
     static constexpr int kInfinity = 99999;
-
-    ComputerPlayer();
-    ~ComputerPlayer();
-    ComputerPlayer(ComputerPlayer&&) noexcept;
-    ComputerPlayer& operator=(ComputerPlayer&&) noexcept;
 
     // Decides the move for the side to move, plays it and returns true; when
     // there is no move, passes and returns false.
@@ -68,8 +58,4 @@ class ComputerPlayer {
     // root loop goes through here alone so that a faster search giving the
     // same values can take its place without touching the root.
     int SearchCandidate(Board& board, int depth, int alpha, int beta);
-
-  private:
-    // Made on the first search and kept, with its table, for later decisions.
-    std::unique_ptr<fast::FastSearch> m_fastSearch;
 };

@@ -650,4 +650,9 @@ SolveResult FastSearch::Solve(const Board& board) {
     return result;
 }
 
+SharedSearch& TheSharedSearch() {
+    static SharedSearch* const shared = new SharedSearch();
+    return *shared;
+}
+
 }  // namespace fast

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "board/board.h"
 #include "engine/fast/bitboard.h"
@@ -111,5 +112,15 @@ class FastSearch {
     bool m_aborted = false;
     std::function<void(std::uint64_t)> m_progress;
 };
+
+// One search for the whole process, made on first use and never destroyed,
+// so its table is allocated once however many computer players come and go,
+// and no thread still searching at exit can outlive it. Hold the mutex for
+// every use.
+struct SharedSearch {
+    std::mutex mutex;
+    FastSearch search;
+};
+SharedSearch& TheSharedSearch();
 
 }  // namespace fast

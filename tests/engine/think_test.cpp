@@ -206,13 +206,17 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
 TEST_F(ThinkTest, StopSetBeforehandIsIgnored) {
     Board board = AfterMoves({"f5", "d6"});
     Board again = board;
+    // The plain search, whose work does not depend on what an earlier
+    // decision left in the fast search's table.
     ComputerPlayer player;
     player.m_midgameDepth = 3;
+    player.m_useReferenceSearch = true;
     ASSERT_TRUE(player.Think(board));
 
     g_stopRequested.store(true);
     ComputerPlayer second;
     second.m_midgameDepth = 3;
+    second.m_useReferenceSearch = true;
     ASSERT_TRUE(second.Think(again));
     EXPECT_FALSE(g_stopRequested.load());
     EXPECT_EQ(second.m_chosenMove, player.m_chosenMove);

@@ -240,7 +240,8 @@ class ThinkAgreement : public ::testing::Test {
                     int perfectFrom) {
         Board board = FromText(text);
         board.m_computerColor = board.m_sideToMove;
-        ComputerPlayer player;
+        // One player for every decision, as in a game: its table is made once.
+        ComputerPlayer& player = reference ? m_reference : m_fast;
         player.m_useReferenceSearch = reference;
         player.m_midgameDepth = depth;
         player.m_wldFromMove = wldFrom;
@@ -251,6 +252,8 @@ class ThinkAgreement : public ::testing::Test {
     }
 
     std::vector<std::string> m_shown;
+    ComputerPlayer m_reference;
+    ComputerPlayer m_fast;
 };
 
 TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
@@ -271,4 +274,16 @@ TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
         compared += board.m_legalMoves[board.m_moveNumber].size() >= 2;
     }
     EXPECT_GT(compared, 100);
+}
+
+// Only a stop asked for during the decision counts: Think clears the flag
+// before it searches.
+TEST_F(ThinkAgreement, StopSetBeforehandIsIgnored) {
+    const std::string text = search_test::RandomGamePositions(91, 1)[24];
+    const Decision undisturbed = Decide(text, false, 4, 43, 49);
+    g_stopRequested.store(true);
+    const Decision stopped = Decide(text, false, 4, 43, 49);
+    EXPECT_FALSE(g_stopRequested.load());
+    EXPECT_EQ(stopped.move, undisturbed.move);
+    EXPECT_EQ(stopped.rootValue, undisturbed.rootValue);
 }
