@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +39,28 @@ Timed TimedThink(ComputerPlayer& player, const Board& position) {
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     return {elapsed.count(), player.m_chosenMove, player.m_rootValue, player.m_searchCalls};
+}
+
+// The machine is shared, so a decision is timed up to three times (while the
+// runs so far took under two seconds in all) and the quickest run counts.
+// The fast search's table is emptied before each run, so no run profits from
+// an earlier one.
+Timed BestOfRuns(ComputerPlayer& player, const Board& position) {
+    Timed best{};
+    double total = 0;
+    for (int run = 0; run < 3 && total < 2000; ++run) {
+        if (!player.m_useReferenceSearch) {
+            fast::SharedSearch& shared = fast::TheSharedSearch();
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.search.ClearTable();
+        }
+        const Timed timed = TimedThink(player, position);
+        total += timed.milliseconds;
+        if (run == 0 || timed.milliseconds < best.milliseconds) {
+            best = timed;
+        }
+    }
+    return best;
 }
 
 double Median(std::vector<double> values) {
@@ -102,13 +125,13 @@ int RunPositions(const std::string& path, const std::set<int>& moves, bool withR
         }
         board.m_computerColor = board.m_sideToMove;
 
-        const Timed fast = TimedThink(fastPlayer, board);
+        const Timed fast = BestOfRuns(fastPlayer, board);
         Row& row = rows[moveNumber];
         row.fast.push_back(fast.milliseconds);
         std::printf("%-4d %s %-16s %6s", moveNumber, board.ToText().c_str(), origin.c_str(),
                     MoveToText(fast.move).c_str());
         if (withReference) {
-            const Timed reference = TimedThink(referencePlayer, board);
+            const Timed reference = BestOfRuns(referencePlayer, board);
             row.reference.push_back(reference.milliseconds);
             row.ratios.push_back(reference.milliseconds / fast.milliseconds);
             std::printf(" %12.1f %10.2f %10.1f", reference.milliseconds, fast.milliseconds,
@@ -143,8 +166,9 @@ int RunPositions(const std::string& path, const std::set<int>& moves, bool withR
         }
     }
     std::printf(
-        "\nmedian ratio: plain median / fast median; max ratio: plain slowest / fast "
-        "slowest; least ratio: the smallest ratio of any one position.\n");
+        "\nTimes: the quickest of up to three runs (while under 2 s in all), the fast search's "
+        "table emptied before each.\nmedian ratio: plain median / fast median; max ratio: plain "
+        "slowest / fast slowest; least ratio: the smallest ratio of any one position.\n");
     if (mismatches > 0) {
         std::printf("%d decisions differ\n", mismatches);
         return 1;

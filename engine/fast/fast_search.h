@@ -79,6 +79,9 @@ class FastSearch {
         m_progress = std::move(progress);
     }
     std::size_t TableBytes() const { return m_table.Bytes(); }
+    // Forgets every position searched so far, so that a search can be timed
+    // as if it were the first.
+    void ClearTable() { m_table.Clear(); }
 
   private:
     template <class Leaf>
