@@ -1,6 +1,7 @@
 #include "engine/computer_player.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -39,11 +40,18 @@ void PlayListedMove(Board& board, Move move) {
 constexpr std::array<const char*, 8> kColumnLabels = {
     "A : ", "B : ", "C : ", "D : ", "E : ", "F : ", "G : ", "H : "};
 
+// Formats one number with a printf format, as the status texts are written.
+std::string Formatted(const char* format, int value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
 std::string ProgressText(Move move, int remaining) {
     std::string text = "コンピュータ思考中...";
     text += kColumnLabels[move.x - 1];
-    text += std::to_string(move.y) + " ";
-    text += "残り : " + std::to_string(remaining);
+    text += Formatted("%d ", move.y);
+    text += Formatted("残り : %d", remaining);
     return text;
 }
 
