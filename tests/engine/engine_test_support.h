@@ -16,6 +16,18 @@
 
 namespace engine_test {
 
+// The squares of a position where X has no move and O's only move is a4,
+// after which neither side can move; a blank and the side follow.
+inline const std::string kSquaresOfPass =
+    "O------X"
+    "X-------"
+    "X-------"
+    "--------"
+    "--------"
+    "--------"
+    "--------"
+    "-------X";
+
 inline Board FromText(const std::string& text, int computerColor = White) {
     Board board;
     std::string error;

@@ -10,6 +10,7 @@
 namespace {
 
 using engine_test::FromText;
+using engine_test::kSquaresOfPass;
 using engine_test::LastStone;
 using engine_test::Negamax;
 using engine_test::NegamaxRoot;
@@ -36,15 +37,7 @@ SpyBoard SpyFromText(const std::string& text) {
 }
 
 // X to move has no move; O has one, a4, after which neither side can move.
-const std::string kBlackMustPass =
-    "O------X"
-    "X-------"
-    "X-------"
-    "--------"
-    "--------"
-    "--------"
-    "--------"
-    "-------X X";
+const std::string kBlackMustPass = kSquaresOfPass + " X";
 // Neither side can move, with empty squares left.
 const std::string kStuck =
     "O------X"

@@ -10,6 +10,7 @@
 namespace {
 
 using engine_test::FromText;
+using engine_test::kSquaresOfPass;
 using engine_test::NegamaxRoot;
 
 struct ThinkRun {
@@ -35,15 +36,6 @@ ThinkRun Think(const std::string& input, const Arguments& args = {}) {
     return run;
 }
 
-const std::string kSquaresOfPass =
-    "O------X"
-    "X-------"
-    "X-------"
-    "--------"
-    "--------"
-    "--------"
-    "--------"
-    "-------X";
 // Move 42 and 49 with a short game left, so the searches stay small.
 const std::string k42 = "XX--X--XXX--OXXXX-X-XXXXX-XXX-X-XX-XXXXXXXXXX-XX-X-XXX-XXXX-OX-X X";
 const std::string k43 = "XXOXXX--XX--XX-XXXX-XX-XXX--XXXXXOXXXXX-X-XXX-XX-XX-XXXX-X-XX-XX X";

@@ -10,20 +10,11 @@
 namespace {
 
 using engine_test::FromText;
+using engine_test::kSquaresOfPass;
 using engine_test::NegamaxRoot;
 using engine_test::Snapshot;
 
 const std::string kStart = "---------------------------OX------XO--------------------------- X";
-// X to move has no move; O's only move is a4.
-const std::string kSquaresOfPass =
-    "O------X"
-    "X-------"
-    "X-------"
-    "--------"
-    "--------"
-    "--------"
-    "--------"
-    "-------X";
 
 Board AfterMoves(std::initializer_list<const char*> moves) {
     Board board;
