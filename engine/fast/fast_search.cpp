@@ -21,11 +21,11 @@ constexpr int kTableEmpties = 8;
 // solve.
 constexpr int kRootSortDepth = 8;
 // Endgame nodes with at least this many empty squares order their moves by a
-// shallow midgame search (one to three moves deep, deeper with more empty
+// shallow midgame search (one to four moves deep, deeper with more empty
 // squares): a better order so high in the tree saves far more than it costs.
 constexpr int kSortSearchEmpties = 13;
 int SortSearchDepth(int empties) {
-    return empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
+    return empties >= 20 ? 4 : empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
 }
 // Endgame nodes with at least this many empty squares look up every reply
 // in the table before searching any.
