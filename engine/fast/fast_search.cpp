@@ -36,8 +36,6 @@ int StabilityThreshold(int empties) {
     return 2 * empties - 2;
 }
 
-// The first depth of the iterative deepening in front of a midgame search.
-constexpr int kFirstIteration = 99;
 // Midgame nodes with at least this much depth left use the table.
 constexpr int kMiddleTableDepth = 2;
 
@@ -280,12 +278,7 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
 template <class Leaf>
 int FastSearch::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                            int computerSide) {
-    // Shallower searches first leave a best move in the table for nearly
-    // every node of the next one.
-    for (int shallower = kFirstIteration; shallower < depth && !m_aborted; shallower += 1) {
-        Middle(leaf, p, shallower, alpha, beta, computerSide);
-    }
-    if (beta - alpha > 1 && !m_aborted) {
+    if (beta - alpha > 1 && beta < kSearchBound) {
         // Most candidates at the root are worse than the best so far: a null
         // window at beta shows that far more cheaply than the whole window.
         const int probe = Middle(leaf, p, depth, beta - 1, beta, computerSide);
