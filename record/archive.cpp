@@ -143,19 +143,7 @@ bool Archive::ReadInt32(std::int32_t& value) {
 bool Archive::ReadLength(std::uint64_t& length, bool& wide) {
     wide = false;
     std::uint64_t value = 0;
-    if (!ReadUnsigned(value, 1)) {
-        return false;
-    }
-    if (value < 0xFF) {
-        length = value;
-        return true;
-    }
-    if (!ReadUnsigned(value, 2)) {
-        return false;
-    }
-    if (value == 0xFFFE) {
-        // The wide marker appears once; after it a 16-bit 0xFFFE is a length.
-        wide = true;
+    for (;;) {
         if (!ReadUnsigned(value, 1)) {
             return false;
         }
@@ -166,6 +154,12 @@ bool Archive::ReadLength(std::uint64_t& length, bool& wide) {
         if (!ReadUnsigned(value, 2)) {
             return false;
         }
+        // The wide marker appears once and the length follows it in the same
+        // scheme; after it a 16-bit 0xFFFE is a length.
+        if (value != 0xFFFE || wide) {
+            break;
+        }
+        wide = true;
     }
     if (value < 0xFFFF) {
         length = value;

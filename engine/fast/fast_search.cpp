@@ -132,6 +132,44 @@ void SelectNext(Candidate* list, int count, int i) {
     std::swap(list[i], list[best]);
 }
 
+// Searches the ordered candidates, best-scored first, with a principal-variation
+// window: the first gets the whole window, each later one a null window just
+// above alpha and a second search only when it lands inside (alpha, beta).
+// valueOf(child, alpha, beta) is the child's value for the side that moved.
+// Leaves best, bestMove and alpha as a fail-soft node does; returns false when
+// the search was aborted, and the values are then meaningless.
+template <class ValueOf>
+bool SearchCandidates(Candidate* list, int count, const Position& p, int& alpha, int beta,
+                      int& best, int& bestMove, const bool& aborted, ValueOf valueOf) {
+    for (int i = 0; i < count; ++i) {
+        SelectNext(list, count, i);
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = valueOf(child, alpha, beta);
+        } else {
+            v = valueOf(child, alpha, alpha + 1);
+            if (v > alpha && v < beta && !aborted) {
+                v = valueOf(child, alpha, beta);
+            }
+        }
+        if (aborted) {
+            return false;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t context, int depth,
                  int best, int alpha, int beta, int move, int cost) {
     if (best >= beta) {
@@ -243,31 +281,13 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    for (int i = 0; i < count; ++i) {
-        SelectNext(list, count, i);
-        const Position child = Play(p, list[i].bit, list[i].flips);
-        int v;
-        if (i == 0) {
-            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
-        } else {
-            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
-            if (v > alpha && v < beta && !m_aborted) {
-                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
-            }
-        }
-        if (m_aborted) {
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            bestMove = list[i].bit;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    break;
-                }
-            }
-        }
+    const bool finished = SearchCandidates(
+        list, count, p, alpha, beta, best, bestMove, m_aborted,
+        [&](const Position& child, int a, int b) {
+            return -Middle(leaf, child, depth - 1, -b, -a, -computerSide);
+        });
+    if (!finished) {
+        return 0;
     }
     if (useTable) {
         StoreResult(m_table, p, context, depth, best, alphaOnEntry, beta, bestMove, depth);
@@ -471,31 +491,13 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    for (int i = 0; i < count; ++i) {
-        SelectNext(list, count, i);
-        const Position child = Play(p, list[i].bit, list[i].flips);
-        int v;
-        if (i == 0) {
-            v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
-        } else {
-            v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, empties - 1);
-            if (v > alpha && v < beta && !m_aborted) {
-                v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
-            }
-        }
-        if (m_aborted) {
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            bestMove = list[i].bit;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    break;
-                }
-            }
-        }
+    const bool finished = SearchCandidates(
+        list, count, p, alpha, beta, best, bestMove, m_aborted,
+        [&](const Position& child, int a, int b) {
+            return -End<kEmptiesToWinner>(child, -b, -a, empties - 1);
+        });
+    if (!finished) {
+        return 0;
     }
     if (useTable) {
         StoreResult(m_table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
