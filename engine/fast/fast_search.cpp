@@ -48,6 +48,11 @@ constexpr std::uint32_t kSignMiddleContext = 8;
 constexpr std::uint32_t kOrderContext = 12;
 constexpr std::uint32_t kFirstWeightsContext = 16;
 
+// The weights of the value that orders moves in the endgame: the midgame
+// features with mobility counting more and the edge patterns less, which
+// finds the refuting move first more often deep in an endgame tree.
+constexpr MiddleWeights kOrderWeights{.mobility = 4, .pattern = 2};
+
 constexpr Bitboard kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
                                     0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
 
@@ -184,7 +189,7 @@ void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t con
 }  // namespace
 
 FastSearch::FastSearch(std::size_t tableBytes)
-    : m_table(tableBytes), m_orderValue(MiddleWeights{}) {}
+    : m_table(tableBytes), m_orderValue(kOrderWeights) {}
 
 FastSearch::~FastSearch() = default;
 
@@ -480,9 +485,8 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
         } else {
             score = EndgameOrder(child, bit, odd);
             if (empties >= kSortSearchEmpties) {
-                score =
-                    score / 64 - 16 * Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child,
-                                             SortSearchDepth(empties), -kInfinity, kInfinity, 0);
+                score = 4 * score - 16 * Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child,
+                                                SortSearchDepth(empties), -kInfinity, kInfinity, 0);
             }
         }
         list[count++] = {bit, flips, score};
