@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Solves published FFO endgame positions and checks every answer against the
+# published best moves and score: scripts/solve-ffo.sh [FIRST [LAST]]
+# (40 to 49 by default; 50 to 59 take from minutes to hours each).
+# Prints one line per position and exits 1 when any answer differs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+first=${1:-40}
+last=${2:-${1:-49}}
+if ! [[ $first =~ ^[0-9]+$ && $last =~ ^[0-9]+$ ]] || ((first < 40 || last > 59 || first > last)); then
+    echo "usage: scripts/solve-ffo.sh [FIRST [LAST]]   (positions 40 to 59)" >&2
+    exit 2
+fi
+bash scripts/install-deps.sh
+bash scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release -DLARKSTONEFOLD_TESTS=OFF
+cli=build/bench/cli/larkstonefold-cli
+
+failed=0
+printf 'id\tmove\tscore\tnodes\tms\tpublished\n'
+while IFS=$'\t' read -r id position side moves score; do
+    [[ $id == ffo* ]] || continue
+    number=${id#ffo}
+    ((number >= first && number <= last)) || continue
+    read -r move value nodes ms < <(echo "$position $side" | "$cli" solve | tr '\t' ' ')
+    verdict=ok
+    if [[ $value != "$score" || ",${moves,,}," != *",$move,"* ]]; then
+        verdict=DIFFERENT
+        failed=1
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\t%s %s\t%s\n' "$id" "$move" "$value" "$nodes" "$ms" "$moves" \
+        "$score" "$verdict"
+done < bench/search/ffo-40-59.tsv
+exit $failed
