@@ -153,4 +153,23 @@ TEST(SolveCommand, RefusesMalformedLinesWithTheirNumber) {
     EXPECT_EQ(RunSolveOn("", out, err, {"extra"}), kUsageError);
 }
 
+TEST(SolveCommand, ThreadsOption) {
+    const std::string input =
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- X\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunSolveOn(input, out, err, {"--threads", "2"}), 0) << err;
+    EXPECT_EQ(out.substr(0, 6), "h8\t64\t");
+    for (const Arguments& args : std::vector<Arguments>{{"--threads"},
+                                                        {"--threads", "0"},
+                                                        {"--threads", "two"},
+                                                        {"--threads", "3x"},
+                                                        {"--threads", "65"},
+                                                        {"--threads", "2", "extra"}}) {
+        EXPECT_EQ(RunSolveOn(input, out, err, args), kUsageError) << args.back();
+        EXPECT_NE(err.find("usage:"), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
+}
+
 }  // namespace

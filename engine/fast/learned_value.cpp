@@ -1,0 +1,380 @@
+#include "engine/fast/learned_value.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+
+namespace fast {
+
+// The weights built into the program (generated from learned_weights.bin).
+extern const unsigned char kEmbeddedWeights[];
+extern const std::size_t kEmbeddedWeightsSize;
+
+namespace {
+
+// Where a square of a pattern's defining place goes under the pattern's own
+// symmetry; false when the pattern has none.
+bool MapSquare(PatternKind kind, PatternSquare square, PatternSquare& mapped) {
+    switch (kind) {
+        case kCorner3x3:
+            mapped = {square.y, square.x};
+            return true;
+        case kCorner2x5:
+            return false;
+        case kEdgeX:
+        case kLine2:
+        case kLine3:
+        case kLine4:
+            mapped = {7 - square.x, square.y};
+            return true;
+        default:
+            // A diagonal read from its other end: the reflection in the
+            // other diagonal.
+            mapped = {7 - square.y, 7 - square.x};
+            return true;
+    }
+}
+
+constexpr char kMagic[8] = {'L', 'K', 'S', 'F', 'E', 'V', 'A', 'L'};
+constexpr std::uint32_t kVersion = 1;
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = c & 1 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (std::uint8_t byte : bytes) {
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFU;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+void PutVarint(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+// Reads the file's fields in order; any read past the end makes it fail
+// for good.
+class Reader {
+  public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    bool Ok() const { return m_ok; }
+    std::size_t Offset() const { return m_offset; }
+    std::uint8_t Byte() {
+        if (m_offset >= m_bytes.size()) {
+            m_ok = false;
+            return 0;
+        }
+        return m_bytes[m_offset++];
+    }
+    std::uint32_t U32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        }
+        return value;
+    }
+    std::uint32_t Varint() {
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            const std::uint8_t byte = Byte();
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        m_ok = false;
+        return 0;
+    }
+
+  private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_offset = 0;
+    bool m_ok = true;
+};
+
+}  // namespace
+
+std::vector<int> MirroredIndices(PatternKind kind) {
+    const int squares = kPatternSquares[kind];
+    const auto where = PatternSquaresOf(kind);
+    std::array<int, 10> digitTo{};
+    for (int i = 0; i < squares; ++i) {
+        digitTo[i] = i;
+        PatternSquare mapped;
+        if (MapSquare(kind, where[i], mapped)) {
+            for (int j = 0; j < squares; ++j) {
+                if (where[j].x == mapped.x && where[j].y == mapped.y) {
+                    digitTo[i] = j;
+                }
+            }
+        }
+    }
+    std::vector<int> mirrored(kPatternSizes[kind]);
+    for (int index = 0; index < kPatternSizes[kind]; ++index) {
+        int rest = index;
+        int image = 0;
+        for (int i = 0; i < squares; ++i) {
+            image += (rest % 3) * PowerOf3(digitTo[i]);
+            rest /= 3;
+        }
+        mirrored[index] = image;
+    }
+    return mirrored;
+}
+
+namespace {
+
+struct SharedLayout {
+    std::vector<int> sharedOf;  // kStageWeights entries
+    int count = 0;
+};
+
+const SharedLayout& TheSharedLayout() {
+    static const SharedLayout layout = [] {
+        SharedLayout l;
+        l.sharedOf.assign(kStageWeights, -1);
+        for (int kind = 0; kind < kPatternKinds; ++kind) {
+            const std::vector<int> mirrored = MirroredIndices(static_cast<PatternKind>(kind));
+            const int offset = kPatternOffsets[kind];
+            for (int index = 0; index < kPatternSizes[kind]; ++index) {
+                if (mirrored[index] >= index) {
+                    l.sharedOf[offset + index] = l.count++;
+                }
+            }
+            for (int index = 0; index < kPatternSizes[kind]; ++index) {
+                if (mirrored[index] < index) {
+                    l.sharedOf[offset + index] = l.sharedOf[offset + mirrored[index]];
+                }
+            }
+        }
+        for (int i = kPatternWeights; i < kStageWeights; ++i) {
+            l.sharedOf[i] = l.count++;
+        }
+        return l;
+    }();
+    return layout;
+}
+
+}  // namespace
+
+int SharedWeightCount() {
+    return TheSharedLayout().count;
+}
+
+const std::vector<int>& SharedWeightOf() {
+    return TheSharedLayout().sharedOf;
+}
+
+std::vector<std::uint8_t> EncodeWeights(const std::vector<StageWeights>& stages) {
+    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    PutU32(out, kVersion);
+    PutU32(out, static_cast<std::uint32_t>(SharedWeightCount()));
+    PutU32(out, static_cast<std::uint32_t>(stages.size()));
+    for (const StageWeights& stage : stages) {
+        out.push_back(static_cast<std::uint8_t>(stage.firstEmpties));
+    }
+    // Most configurations never occur in play and keep a weight of 0: a 0
+    // is followed by the length of its run, any other value is zigzag
+    // coded.
+    std::vector<std::uint8_t> payload;
+    for (const StageWeights& stage : stages) {
+        for (std::size_t i = 0; i < stage.shared.size();) {
+            const int value = stage.shared[i];
+            if (value == 0) {
+                std::size_t run = 0;
+                while (i < stage.shared.size() && stage.shared[i] == 0) {
+                    ++run;
+                    ++i;
+                }
+                PutVarint(payload, 0);
+                PutVarint(payload, static_cast<std::uint32_t>(run));
+            } else {
+                PutVarint(payload, value > 0 ? 2 * static_cast<std::uint32_t>(value) - 1
+                                             : 2 * static_cast<std::uint32_t>(-value));
+                ++i;
+            }
+        }
+    }
+    PutU32(out, static_cast<std::uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    PutU32(out, Crc32(out));
+    return out;
+}
+
+DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes) {
+    DecodedWeights result;
+    auto refuse = [&](const std::string& why) {
+        result.weights.reset();
+        result.error = why;
+        return result;
+    };
+    if (bytes.size() < sizeof kMagic + 4 ||
+        !std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin())) {
+        return refuse("not a weights file (no LKSFEVAL header)");
+    }
+    const std::span<const std::uint8_t> body = bytes.first(bytes.size() - 4);
+    Reader crcReader(bytes.subspan(bytes.size() - 4));
+    if (crcReader.U32() != Crc32(body)) {
+        return refuse("checksum mismatch: the file is damaged");
+    }
+    Reader in(body.subspan(sizeof kMagic));
+    const std::uint32_t version = in.U32();
+    if (version != kVersion) {
+        return refuse("version " + std::to_string(version) + ", this program reads version " +
+                      std::to_string(kVersion));
+    }
+    const std::uint32_t perStage = in.U32();
+    if (perStage != static_cast<std::uint32_t>(SharedWeightCount())) {
+        return refuse("made for another set of patterns (" + std::to_string(perStage) +
+                      " weights per stage, expected " + std::to_string(SharedWeightCount()) + ")");
+    }
+    const std::uint32_t stageCount = in.U32();
+    if (!in.Ok() || stageCount < 1 || stageCount > 61) {
+        return refuse("bad number of stages");
+    }
+    std::vector<int> firstEmpties(stageCount);
+    for (std::uint32_t s = 0; s < stageCount; ++s) {
+        firstEmpties[s] = in.Byte();
+        const bool ascending =
+            s == 0 ? firstEmpties[s] == 0 : firstEmpties[s] > firstEmpties[s - 1];
+        if (!ascending || firstEmpties[s] > 60) {
+            return refuse("stages must start at 0 empty squares and ascend to at most 60");
+        }
+    }
+    const std::uint32_t payloadSize = in.U32();
+    if (!in.Ok() || payloadSize != body.size() - sizeof kMagic - in.Offset()) {
+        return refuse("truncated or padded (payload length does not match)");
+    }
+
+    auto weights = std::make_shared<LearnedWeights>();
+    weights->stages = static_cast<int>(stageCount);
+    for (int empties = 0, s = 0; empties <= 60; ++empties) {
+        while (s + 1 < static_cast<int>(stageCount) && firstEmpties[s + 1] <= empties) {
+            ++s;
+        }
+        weights->stageOf[empties] = static_cast<std::uint8_t>(s);
+    }
+    const std::vector<int>& sharedOf = SharedWeightOf();
+    const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
+    std::vector<std::int16_t> shared(sharedCount);
+    weights->weights.resize(stageCount * static_cast<std::size_t>(kStageWeights));
+    for (std::uint32_t s = 0; s < stageCount; ++s) {
+        for (std::size_t i = 0; i < sharedCount;) {
+            const std::uint32_t code = in.Varint();
+            if (!in.Ok()) {
+                return refuse("truncated weights in stage " + std::to_string(s));
+            }
+            if (code == 0) {
+                const std::uint32_t run = in.Varint();
+                if (!in.Ok() || run == 0 || run > sharedCount - i) {
+                    return refuse("bad run of zero weights in stage " + std::to_string(s));
+                }
+                std::fill_n(shared.begin() + static_cast<std::ptrdiff_t>(i), run, 0);
+                i += run;
+            } else {
+                const std::int64_t value = code & 1 ? (static_cast<std::int64_t>(code) + 1) / 2
+                                                    : -static_cast<std::int64_t>(code / 2);
+                if (value > std::numeric_limits<std::int16_t>::max() ||
+                    value < std::numeric_limits<std::int16_t>::min()) {
+                    return refuse("weight out of range in stage " + std::to_string(s));
+                }
+                shared[i++] = static_cast<std::int16_t>(value);
+            }
+        }
+        std::int16_t* full = weights->weights.data() + s * static_cast<std::size_t>(kStageWeights);
+        for (int i = 0; i < kStageWeights; ++i) {
+            full[i] = shared[sharedOf[i]];
+        }
+    }
+    if (in.Offset() != body.size() - sizeof kMagic) {
+        return refuse("data after the last stage");
+    }
+    result.weights = std::move(weights);
+    return result;
+}
+
+DecodedWeights ReadWeightsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        DecodedWeights result;
+        result.error = "cannot open " + path;
+        return result;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    DecodedWeights result = DecodeWeights(bytes);
+    if (!result.weights) {
+        result.error = path + ": " + result.error;
+    }
+    return result;
+}
+
+void FeatureIndices(const Position& p, int ownMoves, int opponentMoves,
+                    int indices[kFeaturesPerPosition]) {
+    int n = 0;
+    ForEachPattern(p, [&](int kind, int index) { indices[n++] = kPatternOffsets[kind] + index; });
+    indices[n++] = kOwnMobilityOffset + std::min(ownMoves, kMobilityCap);
+    indices[n++] = kOpponentMobilityOffset + std::min(opponentMoves, kMobilityCap);
+    indices[n++] = kBiasOffset;
+}
+
+LearnedValue::LearnedValue(std::shared_ptr<const LearnedWeights> weights)
+    : m_weights(std::move(weights)) {}
+
+namespace {
+
+struct Embedded {
+    std::unique_ptr<LearnedValue> value;
+    std::string status;
+};
+
+const Embedded& TheEmbedded() {
+    static const Embedded embedded = [] {
+        Embedded e;
+        if (kEmbeddedWeightsSize == 0) {
+            e.status = "no learned weights were built into this program";
+            return e;
+        }
+        DecodedWeights decoded = DecodeWeights({kEmbeddedWeights, kEmbeddedWeightsSize});
+        if (!decoded.weights) {
+            e.status = "the built-in learned weights were refused: " + decoded.error;
+            return e;
+        }
+        e.value = std::make_unique<LearnedValue>(std::move(decoded.weights));
+        e.status = "learned weights loaded";
+        return e;
+    }();
+    return embedded;
+}
+
+}  // namespace
+
+const LearnedValue* TheLearnedValue() {
+    return TheEmbedded().value.get();
+}
+
+const std::string& LearnedValueStatus() {
+    return TheEmbedded().status;
+}
+
+}  // namespace fast
