@@ -7,9 +7,10 @@
 #     8 to 23 random opening moves, then a 4-move search that still plays a
 #     random move one time in twenty;
 #  2. exact labels: every position with at most 14 empty squares solved;
-#     the stages up to 14 fitted; then, in half the chunks, the positions with
-#     15 to 18 empty squares solved (the first weights order the solver's
-#     moves) and their stages fitted;
+#     the stages up to 14 fitted; then the positions with 15 to 18 empty
+#     squares solved in a sixth of the chunks (the first weights order the
+#     solver's moves) and labelled by a 4-move search in all (a solved label
+#     wins), and their stages fitted;
 #  3. from 19 empty squares to 60, in blocks of stages, each position labelled
 #     by a 4-move search whose leaves use the stages already fitted, then the
 #     block fitted: the weights are learned from the end of the game
@@ -25,9 +26,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 chunks=${1:-60}
-# Solving 15 to 18 empty squares costs far more than the rest together: half
-# the chunks get it.
-exact_chunks=${EXACT_CHUNKS:-$((chunks / 2))}
+# Solving 15 to 18 empty squares costs far more than all the rest together:
+# a sixth of the chunks get it.
+exact_chunks=${EXACT_CHUNKS:-$((chunks / 6))}
 data=tools/train/data
 jobs=${TRAIN_JOBS:-2}
 mkdir -p "$data"
@@ -71,9 +72,12 @@ fit() {  # fit FIRST LAST OUT [BASE]
 }
 fit 0 14 "$data/weights-14.wts"
 
-echo "== exact labels, 15 to 18 empty squares"
+echo "== labels for 15 to 18 empty squares: solved in a few chunks, searched in all"
 chunks=$exact_chunks chunk_names | while read -r c; do
     echo "$data/exact18-$c.bin $train exact --games $data/games-$c.bin --first 15 --last 18 --weights $data/weights-14.wts --out $data/exact18-$c.bin"
+done | run_all
+chunk_names | while read -r c; do
+    echo "$data/deep18-$c.bin $train deep --games $data/games-$c.bin --first 15 --last 18 --depth 4 --weights $data/weights-14.wts --out $data/deep18-$c.bin"
 done | run_all
 fit 15 18 "$data/weights-18.wts" "$data/weights-14.wts"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/fast/last_flips.h"
@@ -535,18 +537,33 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
     return best;
 }
 
+struct Tune {
+    int v[8] = {13, 15, 3, 6, 2, 8, 0, 0};
+    Tune() {
+        if (const char* text = std::getenv("LARK_TUNE")) {
+            std::sscanf(text, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                        &v[6], &v[7]);
+        }
+    }
+};
+const Tune kTune;
+
 template <bool kEmptiesToWinner>
 int SearchThread::OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha) {
     const Bitboard replies = Moves(child.own, child.opponent);
     const int fastest = EndgameOrder(child, replies, bit, odd);
+    if (const LearnedValue* learned = m_search.m_learned) {
+        if (empties < kTune.v[0]) {
+            return fastest;
+        }
+        const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
+        const int depth = std::clamp((empties - kTune.v[1]) / kTune.v[2], 0, kTune.v[3]);
+        const int sortBeta = kTune.v[5] < 0 ? kInfinity : -(alpha - kTune.v[5]) * LearnedWeights::kScale;
+        const int value = Middle(leaf, child, depth, -kInfinity, sortBeta, 0);
+        return kTune.v[4] * fastest - value;
+    }
     if (empties < kSortSearchEmpties) {
         return fastest;
-    }
-    if (const LearnedValue* learned = m_search.m_learned) {
-        (void)alpha;
-        const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
-        const int value = Middle(leaf, child, SortSearchDepth(empties), -kInfinity, kInfinity, 0);
-        return 2 * fastest - value;
     }
     return 4 * fastest - 16 * Middle(MiddleLeaf{&m_search.m_orderValue, kOrderContext}, child,
                                      SortSearchDepth(empties), -kInfinity, kInfinity, 0);

@@ -299,7 +299,10 @@ std::vector<Chunk> LoadData(const std::string& folder) {
             if (!train::ReadLabels(path.string(), labels, error)) {
                 Fail(error);
             }
-            chunks[chunk].labels.push_back(std::move(labels));
+            // Exact labels first: where a position has both, they win.
+            auto& list = chunks[chunk].labels;
+            list.insert(name.rfind("exact", 0) == 0 ? list.begin() : list.end(),
+                        std::move(labels));
         }
     }
     std::vector<Chunk> result;
@@ -442,7 +445,7 @@ int RunFit(const Options& options) {
     }
     const int fitFirst = static_cast<int>(options.Number("first"));
     const int fitLast = static_cast<int>(options.Number("last"));
-    const double lambda = options.Real("lambda", 2.0);
+    const double lambda = options.Real("lambda", 10.0);
     const int overlap = options.Has("overlap") ? static_cast<int>(options.Number("overlap")) : 1;
     const int iterations =
         options.Has("iterations") ? static_cast<int>(options.Number("iterations")) : 200;
@@ -495,6 +498,21 @@ int RunFit(const Options& options) {
             s, lo, hi, samples.size(), trainError / std::max(trainCount, 1),
             heldError / std::max(heldCount, 1), heldCount, Seconds(start));
         std::fflush(stdout);
+    }
+
+    // Stages after the last one fitted, never fitted and not in the base,
+    // start as a copy of it: better than nothing for the searches that label
+    // the next block.
+    int lastFitted = -1;
+    for (int s = 0; s < stages; ++s) {
+        if (stageFirst[s] <= fitLast) {
+            lastFitted = s;
+        }
+    }
+    if (!options.Has("base")) {
+        for (int s = lastFitted + 1; s < stages && lastFitted >= 0; ++s) {
+            weights[s] = weights[lastFitted];
+        }
     }
 
     std::vector<fast::StageWeights> out(stages);
