@@ -8,9 +8,9 @@
 #     random move one time in twenty;
 #  2. exact labels: every position with at most 14 empty squares solved;
 #     the stages up to 14 fitted; then the positions with 15 to 18 empty
-#     squares solved in a sixth of the chunks (the first weights order the
-#     solver's moves) and labelled by a 4-move search in all (a solved label
-#     wins), and their stages fitted;
+#     squares labelled by a 4-move search in all chunks, and solved in the
+#     first EXACT_CHUNKS (the first weights order the solver's moves; a solved
+#     label wins), and their stages fitted;
 #  3. from 19 empty squares to 60, in blocks of stages, each position labelled
 #     by a 4-move search whose leaves use the stages already fitted, then the
 #     block fitted: the weights are learned from the end of the game
@@ -26,9 +26,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 chunks=${1:-60}
-# Solving 15 to 18 empty squares costs far more than all the rest together:
-# a sixth of the chunks get it.
-exact_chunks=${EXACT_CHUNKS:-$((chunks / 6))}
+# Solving 15 to 18 empty squares costs far more than all the rest together
+# (half an hour to an hour a chunk here): EXACT_CHUNKS chunks get it, none
+# by default.
+exact_chunks=${EXACT_CHUNKS:-0}
 data=tools/train/data
 jobs=${TRAIN_JOBS:-2}
 mkdir -p "$data"
@@ -72,12 +73,12 @@ fit() {  # fit FIRST LAST OUT [BASE]
 }
 fit 0 14 "$data/weights-14.wts"
 
-echo "== labels for 15 to 18 empty squares: solved in a few chunks, searched in all"
-chunks=$exact_chunks chunk_names | while read -r c; do
-    echo "$data/exact18-$c.bin $train exact --games $data/games-$c.bin --first 15 --last 18 --weights $data/weights-14.wts --out $data/exact18-$c.bin"
-done | run_all
+echo "== labels for 15 to 18 empty squares: searched in all chunks, solved in a few"
 chunk_names | while read -r c; do
     echo "$data/deep18-$c.bin $train deep --games $data/games-$c.bin --first 15 --last 18 --depth 4 --weights $data/weights-14.wts --out $data/deep18-$c.bin"
+done | run_all
+chunks=$exact_chunks chunk_names | while read -r c; do
+    echo "$data/exact18-$c.bin $train exact --games $data/games-$c.bin --first 15 --last 18 --weights $data/weights-14.wts --out $data/exact18-$c.bin"
 done | run_all
 fit 15 18 "$data/weights-18.wts" "$data/weights-14.wts"
 

@@ -552,13 +552,14 @@ template <bool kEmptiesToWinner>
 int SearchThread::OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha) {
     const Bitboard replies = Moves(child.own, child.opponent);
     const int fastest = EndgameOrder(child, replies, bit, odd);
-    if (const LearnedValue* learned = m_search.m_learned) {
+    if (const LearnedValue* learned = m_search.Learned()) {
         if (empties < kTune.v[0]) {
             return fastest;
         }
         const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
         const int depth = std::clamp((empties - kTune.v[1]) / kTune.v[2], 0, kTune.v[3]);
-        const int sortBeta = kTune.v[5] < 0 ? kInfinity : -(alpha - kTune.v[5]) * LearnedWeights::kScale;
+        const int sortBeta =
+            kTune.v[5] < 0 ? kInfinity : -(alpha - kTune.v[5]) * LearnedWeights::kScale;
         const int value = Middle(leaf, child, depth, -kInfinity, sortBeta, 0);
         return kTune.v[4] * fastest - value;
     }
@@ -604,11 +605,17 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         }
     }
 
-    // However the game goes on, the opponent keeps its stable discs.
+    // However the game goes on, each side keeps its stable discs.
     if (alpha >= StabilityThreshold(empties)) {
         const int most = 64 - 2 * Count(StableDiscs(p.opponent, p.own));
         if (most <= alpha) {
             return most;
+        }
+    }
+    if (beta <= -StabilityThreshold(empties)) {
+        const int least = 2 * Count(StableDiscs(p.own, p.opponent)) - 64;
+        if (least >= beta) {
+            return least;
         }
     }
 
@@ -628,10 +635,30 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
                 return -reply.upper;
             }
         }
-        const int score = bit == hashMove
-                              ? kInfinity
-                              : OrderScore<kEmptiesToWinner>(child, bit, odd, empties, alpha);
+        // A move that takes every opponent disc ends the game at the best
+        // score there is. When the window asks only whether one side loses
+        // (nearly) everything, the evaluation says nothing useful.
+        const bool extreme =
+            alpha >= StabilityThreshold(empties) || beta <= -StabilityThreshold(empties);
+        const int score = child.own == 0    ? kInfinity + 1
+                          : bit == hashMove ? kInfinity
+                                            : OrderScore<kEmptiesToWinner>(
+                                                  child, bit, odd, extreme ? 0 : empties, alpha);
         list[count++] = {bit, flips, score};
+    }
+    if (kTune.v[6] > 0 && beta <= -StabilityThreshold(empties)) {
+        // Losing nearly everything: a move that makes discs of our own stable
+        // settles the question at once.
+        for (int i = 0; i < count; ++i) {
+            const Position child = Play(p, list[i].bit, list[i].flips);
+            list[i].score += kTune.v[6] * Count(StableDiscs(child.opponent, child.own));
+        }
+    }
+    if (kTune.v[7] > 0 && alpha >= StabilityThreshold(empties)) {
+        for (int i = 0; i < count; ++i) {
+            const Position child = Play(p, list[i].bit, list[i].flips);
+            list[i].score -= kTune.v[7] * Count(child.own);
+        }
     }
 
     const int alphaOnEntry = alpha;
@@ -858,10 +885,7 @@ int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int emptie
 }
 
 FastSearch::FastSearch(std::size_t tableBytes)
-    : m_table(tableBytes),
-      m_orderValue(kOrderWeights),
-      m_learned(TheLearnedValue()),
-      m_pool(std::make_unique<Pool>()) {
+    : m_table(tableBytes), m_orderValue(kOrderWeights), m_pool(std::make_unique<Pool>()) {
     m_threads.push_back(std::make_unique<SearchThread>(*this, 0));
 }
 
@@ -902,6 +926,7 @@ int FastSearch::Threads() const {
 
 void FastSearch::SetLearnedValue(const LearnedValue* value) {
     m_learned = value;
+    m_builtIn = false;
     // Values of other weights stay in the table but can no longer match.
     m_table.Clear();
 }
@@ -1016,10 +1041,11 @@ int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
     thread.Begin();
     m_table.NewSearch();
     int value;
-    if (m_learned == nullptr) {
+    const LearnedValue* learned = Learned();
+    if (learned == nullptr) {
         value = Count(p.own) - Count(p.opponent);
     } else {
-        const LearnedDiscLeaf leaf{m_learned, kFirstLearnedContext + 4};
+        const LearnedDiscLeaf leaf{learned, kFirstLearnedContext + 4};
         value = depth <= 0 ? leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), 0)
                            : thread.Middle(leaf, p, depth, alpha, beta, 0);
     }
@@ -1060,8 +1086,8 @@ SolveResult FastSearch::Solve(const Board& board) {
         const Bitboard flips = Flips(p.own, p.opponent, bit);
         const Position child = Play(p, bit, flips);
         int guess;
-        if (m_learned != nullptr) {
-            guess = -thread.Middle(LearnedOrderLeaf{m_learned, kFirstLearnedContext}, child,
+        if (const LearnedValue* learned = Learned()) {
+            guess = -thread.Middle(LearnedOrderLeaf{learned, kFirstLearnedContext}, child,
                                    sortDepth, -kInfinity, kInfinity, 0);
         } else {
             guess = -thread.Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child, sortDepth,

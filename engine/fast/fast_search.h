@@ -99,7 +99,9 @@ class FastSearch {
     // the built-in weights unless set. Null orders moves by the midgame
     // features as before the weights existed.
     void SetLearnedValue(const LearnedValue* value);
-    const LearnedValue* Learned() const { return m_learned; }
+    // The built-in weights are read on first use, so a search that never
+    // needs them does not wait for them.
+    const LearnedValue* Learned() const { return m_builtIn ? TheLearnedValue() : m_learned; }
 
     // Nodes visited since construction, by every thread.
     std::uint64_t Nodes() const;
@@ -126,6 +128,7 @@ class FastSearch {
     // weights.
     MiddleValue m_orderValue;
     const LearnedValue* m_learned = nullptr;
+    bool m_builtIn = true;
     std::uint32_t m_middleContext = 0;
     std::function<void(std::uint64_t)> m_progress;
     // Thread 0 is whichever thread calls the search.

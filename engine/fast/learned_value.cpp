@@ -39,21 +39,37 @@ bool MapSquare(PatternKind kind, PatternSquare square, PatternSquare& mapped) {
 constexpr char kMagic[8] = {'L', 'K', 'S', 'F', 'E', 'V', 'A', 'L'};
 constexpr std::uint32_t kVersion = 1;
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+// The CRC-32 of the file (the common polynomial), eight bytes a step:
+// fast enough to check at every start-up.
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k) {
                 c = c & 1 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
             }
-            t[i] = c;
+            t[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            for (int k = 1; k < 8; ++k) {
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+            }
         }
         return t;
     }();
     std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::uint8_t byte : bytes) {
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const std::uint8_t* b = bytes.data() + i;
+        const std::uint32_t low =
+            crc ^ (b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+        crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+              tables[4][low >> 24] ^ tables[3][b[4]] ^ tables[2][b[5]] ^ tables[1][b[6]] ^
+              tables[0][b[7]];
+    }
+    for (; i < bytes.size(); ++i) {
+        crc = tables[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     }
     return crc ^ 0xFFFFFFFFU;
 }
@@ -94,6 +110,10 @@ class Reader {
         return value;
     }
     std::uint32_t Varint() {
+        // Most values take one byte.
+        if (m_offset < m_bytes.size() && m_bytes[m_offset] < 0x80) {
+            return m_bytes[m_offset++];
+        }
         std::uint32_t value = 0;
         for (int shift = 0; shift < 35; shift += 7) {
             const std::uint8_t byte = Byte();
@@ -129,15 +149,27 @@ std::vector<int> MirroredIndices(PatternKind kind) {
             }
         }
     }
+    // Counts through the indices like an odometer of base-3 digits, keeping
+    // the image up to date: a few operations per index, as this runs at
+    // start-up.
+    std::array<int, 10> power{};
+    for (int i = 0; i < squares; ++i) {
+        power[i] = PowerOf3(digitTo[i]);
+    }
     std::vector<int> mirrored(kPatternSizes[kind]);
+    std::array<int, 10> digit{};
+    int image = 0;
     for (int index = 0; index < kPatternSizes[kind]; ++index) {
-        int rest = index;
-        int image = 0;
-        for (int i = 0; i < squares; ++i) {
-            image += (rest % 3) * PowerOf3(digitTo[i]);
-            rest /= 3;
-        }
         mirrored[index] = image;
+        for (int i = 0; i < squares; ++i) {
+            if (digit[i] < 2) {
+                ++digit[i];
+                image += power[i];
+                break;
+            }
+            digit[i] = 0;
+            image -= 2 * power[i];
+        }
     }
     return mirrored;
 }
@@ -217,7 +249,7 @@ std::vector<std::uint8_t> EncodeWeights(const std::vector<StageWeights>& stages)
     }
     PutU32(out, static_cast<std::uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
-    PutU32(out, Crc32(out));
+    PutU32(out, Checksum(out));
     return out;
 }
 
@@ -234,7 +266,7 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes) {
     }
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - 4);
     Reader crcReader(bytes.subspan(bytes.size() - 4));
-    if (crcReader.U32() != Crc32(body)) {
+    if (crcReader.U32() != Checksum(body)) {
         return refuse("checksum mismatch: the file is damaged");
     }
     Reader in(body.subspan(sizeof kMagic));
