@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/fast/last_flips.h"
-#include "flow/shared_state.h"
 
 namespace fast {
 namespace {
@@ -15,6 +14,9 @@ namespace {
 // Above every value any leaf rule gives, far below overflow when negated.
 constexpr int kInfinity = 1 << 20;
 constexpr std::uint64_t kPollInterval = 16384;
+
+// What a search is controlled by before the first one starts: nothing.
+const SearchControl kUncontrolled;
 
 // Positions with at most this many empty squares are solved without the
 // table and without sorting; parity alone orders their moves.
@@ -295,10 +297,10 @@ class SearchThread {
 bool SearchThread::Poll() {
     m_nextPoll = m_nodes + kPollInterval;
     Publish();
-    if (m_index == 0 && m_search.m_progress) {
-        m_search.m_progress(m_search.Nodes());
+    if (m_index == 0) {
+        m_search.m_control->ReportNodes(m_search.Nodes());
     }
-    if (g_stopRequested.load(std::memory_order_relaxed)) {
+    if (m_search.m_control->StopRequested()) {
         m_aborted = true;
     }
     return m_aborted;
@@ -749,7 +751,7 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
     m_split = outer;
     // A cut-off here is a result; one above, or a stop, abandons this node.
     // Any other abandoned search below came from this node's own cut-off.
-    if (g_stopRequested.load(std::memory_order_relaxed) || (outer != nullptr && CutAbove())) {
+    if (m_search.m_control->StopRequested() || (outer != nullptr && CutAbove())) {
         m_aborted = true;
         return false;
     }
@@ -948,18 +950,20 @@ void FastSearch::PrepareMiddle(const MiddleWeights& weights) {
     m_middleContext = m_middleContext == 0 ? kFirstWeightsContext : m_middleContext + 4;
 }
 
-int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
-                      const LeafSettings& leaf) {
+int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
+                      const SearchControl& control) {
     const Position p = PositionOf(board);
     const int empties = p.Empties();
     const int computerSide = ComputerSide(board.m_sideToMove, leaf.computerColor);
     const Bitboard moves = Moves(p.own, p.opponent);
     const bool gameOver = empties == 0 || (moves == 0 && Moves(p.opponent, p.own) == 0);
     if (leaf.rule == LeafRule::kLearned) {
-        if (g_stopRequested.load()) {
+        if (control.StopRequested()) {
             return -kSearchBound;
         }
+        m_control = &control;
         const int value = Estimate(p, depth, alpha, beta);
+        m_control = &kUncontrolled;
         return m_threads.front()->Aborted() ? -kSearchBound : value;
     }
     if (gameOver || depth <= 0) {
@@ -974,9 +978,10 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
                 return DifferenceLeaf{}.Evaluate(p, 0, 0);
         }
     }
-    if (g_stopRequested.load()) {
+    if (control.StopRequested()) {
         return -kSearchBound;
     }
+    m_control = &control;
     SearchThread& thread = *m_threads.front();
     thread.Begin();
     m_table.NewSearch();
@@ -1011,6 +1016,7 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
             break;
     }
     thread.Publish();
+    m_control = &kUncontrolled;
     return thread.Aborted() ? -kSearchBound : value;
 }
 
@@ -1053,8 +1059,14 @@ int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
     return value;
 }
 
-SolveResult FastSearch::Solve(const Board& board) {
+SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) {
     SolveResult result;
+    m_control = &control;
+    // The control may be a temporary of the caller's.
+    struct Release {
+        FastSearch& search;
+        ~Release() { search.m_control = &kUncontrolled; }
+    } release{*this};
     Position p = PositionOf(board);
     const int empties = p.Empties();
     SearchThread& thread = *m_threads.front();

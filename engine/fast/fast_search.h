@@ -27,6 +27,7 @@
 #include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/transposition_table.h"
+#include "engine/search_control.h"
 
 namespace fast {
 
@@ -63,7 +64,7 @@ class FastSearch {
   public:
     static constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
     // The bound of the search window; a stopped search returns its negation.
-    static constexpr int kSearchBound = 99999;
+    static constexpr int kSearchBound = ::kSearchBound;
 
     explicit FastSearch(std::size_t tableBytes = kDefaultTableBytes);
     ~FastSearch();
@@ -74,13 +75,14 @@ class FastSearch {
     // ahead (a pass costs no depth; a depth of 0 or less values the position
     // itself),
     // with the window (alpha, beta): exact when inside the window, otherwise a
-    // bound on the same side of it as the true value. -kSearchBound when the
-    // stop flag ended the search. The board is not changed.
-    int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf);
+    // bound on the same side of it as the true value. -kSearchBound when
+    // control stopped the search. The board is not changed.
+    int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
+              const SearchControl& control = {});
 
     // Solves the position to the end of the game. Stops early (with a
-    // meaningless result) only when the stop flag is set.
-    SolveResult Solve(const Board& board);
+    // meaningless result) only when control asks it to.
+    SolveResult Solve(const Board& board, const SearchControl& control = {});
 
     // The final disc difference for the side to move under perfect play,
     // empty squares counted for the winner, as a fail-soft bound outside
@@ -105,11 +107,6 @@ class FastSearch {
 
     // Nodes visited since construction, by every thread.
     std::uint64_t Nodes() const;
-    // Called every few thousand nodes with the node count, on the thread
-    // that called the search.
-    void SetProgress(std::function<void(std::uint64_t)> progress) {
-        m_progress = std::move(progress);
-    }
     std::size_t TableBytes() const { return m_table.Bytes(); }
     // Forgets every position searched so far, so that a search can be timed
     // as if it were the first.
@@ -130,7 +127,10 @@ class FastSearch {
     const LearnedValue* m_learned = nullptr;
     bool m_builtIn = true;
     std::uint32_t m_middleContext = 0;
-    std::function<void(std::uint64_t)> m_progress;
+    // The control of the search under way (of the last one between
+    // searches); its node callback runs on the thread that called the
+    // search, its stop flag is read by every thread.
+    const SearchControl* m_control;
     // Thread 0 is whichever thread calls the search.
     std::vector<std::unique_ptr<SearchThread>> m_threads;
     std::unique_ptr<Pool> m_pool;
