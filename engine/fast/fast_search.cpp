@@ -11,6 +11,7 @@
 namespace fast {
 namespace {
 
+std::uint64_t g_middleNodes = 0;
 // Above every value any leaf rule gives, far below overflow when negated.
 constexpr int kInfinity = 1 << 20;
 constexpr std::uint64_t kPollInterval = 16384;
@@ -224,6 +225,7 @@ class SearchThread {
     SearchThread(FastSearch& search, int index) : m_search(search), m_index(index) {}
 
     void Begin() {
+        Publish();
         m_aborted = false;
         m_split = nullptr;
         m_nextPoll = m_nodes + kPollInterval;
@@ -310,6 +312,7 @@ template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
     ++m_nodes;
+    ++g_middleNodes;
     if (depth == 0) {
         return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
     }
@@ -540,11 +543,15 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
 }
 
 struct Tune {
-    int v[8] = {13, 15, 3, 6, 2, 8, 0, 0};
+    int v[8] = {13, 12, 2, 6, 4, 16, 1000, 60};
+    int h[4] = {99, 0, 12, 0};
     Tune() {
         if (const char* text = std::getenv("LARK_TUNE")) {
             std::sscanf(text, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
                         &v[6], &v[7]);
+        }
+        if (const char* text = std::getenv("LARK_HINT")) {
+            std::sscanf(text, "%d,%d,%d,%d", &h[0], &h[1], &h[2], &h[3]);
         }
     }
 };
@@ -606,6 +613,13 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
             return entry.lower;
         }
     }
+    if (hashMove == kNoMove && empties >= kTune.h[0]) {
+        // The best move of an evaluation search that passed here.
+        TableEntry hint;
+        if (table.Find(p.own, p.opponent, kFirstLearnedContext + 1, hint)) {
+            hashMove = hint.move;
+        }
+    }
 
     // However the game goes on, each side keeps its stable discs.
     if (alpha >= StabilityThreshold(empties)) {
@@ -640,15 +654,14 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         // A move that takes every opponent disc ends the game at the best
         // score there is. When the window asks only whether one side loses
         // (nearly) everything, the evaluation says nothing useful.
-        const bool extreme =
-            alpha >= StabilityThreshold(empties) || beta <= -StabilityThreshold(empties);
+        const bool extreme = alpha >= kTune.v[7] || beta <= -kTune.v[7];
         const int score = child.own == 0    ? kInfinity + 1
                           : bit == hashMove ? kInfinity
                                             : OrderScore<kEmptiesToWinner>(
                                                   child, bit, odd, extreme ? 0 : empties, alpha);
         list[count++] = {bit, flips, score};
     }
-    if (kTune.v[6] > 0 && beta <= -StabilityThreshold(empties)) {
+    if (kTune.v[6] > 0 && beta <= -kTune.v[7]) {
         // Losing nearly everything: a move that makes discs of our own stable
         // settles the question at once.
         for (int i = 0; i < count; ++i) {
@@ -656,13 +669,6 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
             list[i].score += kTune.v[6] * Count(StableDiscs(child.opponent, child.own));
         }
     }
-    if (kTune.v[7] > 0 && alpha >= StabilityThreshold(empties)) {
-        for (int i = 0; i < count; ++i) {
-            const Position child = Play(p, list[i].bit, list[i].flips);
-            list[i].score -= kTune.v[7] * Count(child.own);
-        }
-    }
-
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
@@ -984,6 +990,7 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
     m_control = &control;
     SearchThread& thread = *m_threads.front();
     thread.Begin();
+    const std::uint64_t nodesBefore = thread.Nodes();
     m_table.NewSearch();
     // Once the depth reaches the end of the game, more depth changes nothing.
     const bool toEnd = depth >= empties;
@@ -1017,10 +1024,20 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
     }
     thread.Publish();
     m_control = &kUncontrolled;
+    GrowTableAfter(thread.Nodes() - nodesBefore);
     return thread.Aborted() ? -kSearchBound : value;
 }
 
+void FastSearch::GrowTableAfter(std::uint64_t nodes) {
+    // A search that visited many more nodes than the table in use has
+    // buckets would have found more of them with a larger one.
+    if (nodes > 4 * m_table.ActiveBuckets()) {
+        m_table.Grow();
+    }
+}
+
 int FastSearch::Score(const Position& p, int alpha, int beta) {
+    m_table.UseAll();
     SearchThread& thread = *m_threads.front();
     thread.Begin();
     m_table.NewSearch();
@@ -1045,6 +1062,7 @@ int FastSearch::Score(const Position& p, int alpha, int beta) {
 int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
     SearchThread& thread = *m_threads.front();
     thread.Begin();
+    const std::uint64_t nodesBefore = thread.Nodes();
     m_table.NewSearch();
     int value;
     const LearnedValue* learned = Learned();
@@ -1056,12 +1074,15 @@ int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
                            : thread.Middle(leaf, p, depth, alpha, beta, 0);
     }
     thread.Publish();
+    GrowTableAfter(thread.Nodes() - nodesBefore);
     return value;
 }
 
 SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) {
     SolveResult result;
     m_control = &control;
+    // A solve is long enough that the whole table pays for itself.
+    m_table.UseAll();
     // The control may be a temporary of the caller's.
     struct Release {
         FastSearch& search;
@@ -1091,6 +1112,15 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     // otherwise; only a move that passes is searched for its exact value.
     const Bitboard moves = Moves(p.own, p.opponent);
     const int sortDepth = empties >= 20 ? kRootSortDepth : kRootSortDepth / 2;
+    if (const LearnedValue* learned = Learned(); learned != nullptr && kTune.h[1] > 0) {
+        // Evaluation searches ever deeper fill the table with best moves,
+        // which then order the solve wherever it passes the same positions.
+        const int deepest = std::min(empties - kTune.h[1], kTune.h[2]);
+        for (int depth = 2; depth <= deepest; depth += 2) {
+            thread.Middle(LearnedOrderLeaf{learned, kFirstLearnedContext}, p, depth, -kInfinity,
+                          kInfinity, 0);
+        }
+    }
     Candidate list[64];
     int count = 0;
     for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
@@ -1135,6 +1165,10 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     }
     m_pool->parallel = false;
     thread.Publish();
+    if (std::getenv("LARK_DEBUG")) {
+        std::fprintf(stderr, "middle nodes %llu of %llu\n", (unsigned long long)g_middleNodes,
+                     (unsigned long long)Nodes());
+    }
     if (result.kind != SolveResult::Kind::kPass) {
         result.kind = SolveResult::Kind::kMove;
         result.move = MoveOf(bestBit);

@@ -117,6 +117,7 @@ class FastSearch {
     struct Pool;
 
     void PrepareMiddle(const MiddleWeights& weights);
+    void GrowTableAfter(std::uint64_t nodes);
     void StopHelpers();
 
     TranspositionTable m_table;

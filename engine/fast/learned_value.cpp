@@ -95,6 +95,7 @@ class Reader {
     explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     bool Ok() const { return m_ok; }
     std::size_t Offset() const { return m_offset; }
+    void Skip(std::size_t count) { m_offset += count; }
     std::uint8_t Byte() {
         if (m_offset >= m_bytes.size()) {
             m_ok = false;
@@ -306,43 +307,94 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes) {
         }
         weights->stageOf[empties] = static_cast<std::uint8_t>(s);
     }
-    const std::vector<int>& sharedOf = SharedWeightOf();
+    // Every code is checked now, so a damaged file is refused at once; the
+    // tables are made when first used. A plain loop over the bytes: this
+    // runs at start-up.
+    const std::size_t codesStart = sizeof kMagic + in.Offset();
+    const std::uint8_t* const codes = body.data() + codesStart;
+    const std::size_t codesSize = body.size() - codesStart;
     const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
-    std::vector<std::int16_t> shared(sharedCount);
-    weights->weights.resize(stageCount * static_cast<std::size_t>(kStageWeights));
+    std::size_t at = 0;
     for (std::uint32_t s = 0; s < stageCount; ++s) {
-        for (std::size_t i = 0; i < sharedCount;) {
-            const std::uint32_t code = in.Varint();
-            if (!in.Ok()) {
+        weights->m_stageStart.push_back(at);
+        std::size_t i = 0;
+        while (i < sharedCount) {
+            if (at >= codesSize) {
                 return refuse("truncated weights in stage " + std::to_string(s));
             }
-            if (code == 0) {
-                const std::uint32_t run = in.Varint();
-                if (!in.Ok() || run == 0 || run > sharedCount - i) {
+            const std::uint8_t byte = codes[at++];
+            if (byte != 0 && byte < 0x80) {  // most weights: one byte
+                ++i;
+                continue;
+            }
+            // A longer code, or a zero followed by the length of its run.
+            std::uint32_t value = byte & 0x7F;
+            int length = 1;
+            for (std::uint8_t more = byte; more >= 0x80; ++length) {
+                if (at >= codesSize || length == 3) {
+                    return refuse("bad weight code in stage " + std::to_string(s));
+                }
+                more = codes[at++];
+                value |= static_cast<std::uint32_t>(more & 0x7F) << (7 * length);
+            }
+            if (value > 2 * static_cast<std::uint32_t>(std::numeric_limits<std::int16_t>::max())) {
+                return refuse("weight out of range in stage " + std::to_string(s));
+            }
+            if (value != 0) {
+                ++i;
+                continue;
+            }
+            std::uint32_t run = 0;
+            for (int shift = 0;; shift += 7) {
+                if (at >= codesSize || shift > 28) {
                     return refuse("bad run of zero weights in stage " + std::to_string(s));
                 }
-                std::fill_n(shared.begin() + static_cast<std::ptrdiff_t>(i), run, 0);
-                i += run;
-            } else {
-                const std::int64_t value = code & 1 ? (static_cast<std::int64_t>(code) + 1) / 2
-                                                    : -static_cast<std::int64_t>(code / 2);
-                if (value > std::numeric_limits<std::int16_t>::max() ||
-                    value < std::numeric_limits<std::int16_t>::min()) {
-                    return refuse("weight out of range in stage " + std::to_string(s));
+                const std::uint8_t more = codes[at++];
+                run |= static_cast<std::uint32_t>(more & 0x7F) << shift;
+                if (more < 0x80) {
+                    break;
                 }
-                shared[i++] = static_cast<std::int16_t>(value);
             }
-        }
-        std::int16_t* full = weights->weights.data() + s * static_cast<std::size_t>(kStageWeights);
-        for (int i = 0; i < kStageWeights; ++i) {
-            full[i] = shared[sharedOf[i]];
+            if (run == 0 || run > sharedCount - i) {
+                return refuse("bad run of zero weights in stage " + std::to_string(s));
+            }
+            i += run;
         }
     }
+    in.Skip(at);
     if (in.Offset() != body.size() - sizeof kMagic) {
         return refuse("data after the last stage");
     }
+    weights->m_codes.assign(body.begin() + static_cast<std::ptrdiff_t>(codesStart), body.end());
     result.weights = std::move(weights);
     return result;
+}
+
+const std::int16_t* LearnedWeights::Expand(int s) const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (const std::int16_t* table = m_tables[s].load(std::memory_order_relaxed)) {
+        return table;
+    }
+    const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
+    std::vector<std::int16_t> shared(sharedCount, 0);
+    Reader in(std::span<const std::uint8_t>(m_codes).subspan(m_stageStart[s]));
+    for (std::size_t i = 0; i < sharedCount;) {
+        const std::uint32_t code = in.Varint();
+        if (code == 0) {
+            i += in.Varint();
+        } else {
+            shared[i++] = static_cast<std::int16_t>(code & 1 ? static_cast<int>((code + 1) / 2)
+                                                             : -static_cast<int>(code / 2));
+        }
+    }
+    auto table = std::make_unique<std::int16_t[]>(kStageWeights);
+    const std::vector<int>& sharedOf = SharedWeightOf();
+    for (int i = 0; i < kStageWeights; ++i) {
+        table[i] = shared[sharedOf[i]];
+    }
+    m_made.push_back(std::move(table));
+    m_tables[s].store(m_made.back().get(), std::memory_order_release);
+    return m_made.back().get();
 }
 
 DecodedWeights ReadWeightsFile(const std::string& path) {

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,17 +22,37 @@
 
 namespace fast {
 
-// The weights of every stage, each pattern's table written out in full (both
-// configurations of a symmetric pair hold the shared weight), so evaluating
-// needs no symmetry.
-struct LearnedWeights {
+// The weights of every stage. Each stage's table is written out in full
+// (both configurations of a symmetric pair hold the shared weight), so
+// evaluating needs no symmetry; it is made from the file's codes the first
+// time the stage is used, so loading costs little more than checking.
+class LearnedWeights {
+  public:
     // Weights are in 1/kScale of a disc.
     static constexpr int kScale = 128;
     // The stage of each number of empty squares, 0 to 60.
     std::array<std::uint8_t, 61> stageOf{};
     int stages = 0;
-    // stages * kStageWeights.
-    std::vector<std::int16_t> weights;
+
+    // The full table of stage s (kStageWeights weights); safe from any
+    // thread.
+    const std::int16_t* Stage(int s) const {
+        if (const std::int16_t* table = m_tables[s].load(std::memory_order_acquire)) {
+            return table;
+        }
+        return Expand(s);
+    }
+
+  private:
+    friend struct DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes);
+    const std::int16_t* Expand(int s) const;
+
+    // The coded weights of every stage, and where each stage's begin.
+    std::vector<std::uint8_t> m_codes;
+    std::vector<std::size_t> m_stageStart;
+    mutable std::array<std::atomic<const std::int16_t*>, 61> m_tables{};
+    mutable std::vector<std::unique_ptr<std::int16_t[]>> m_made;
+    mutable std::mutex m_mutex;
 };
 
 // One stage's weights as the trainer fits them: only the configuration kept
@@ -89,8 +111,7 @@ class LearnedValue {
 
   private:
     const std::int16_t* StageWeightsFor(int empties) const {
-        return m_weights->weights.data() +
-               static_cast<std::size_t>(m_weights->stageOf[empties]) * kStageWeights;
+        return m_weights->Stage(m_weights->stageOf[empties]);
     }
     std::shared_ptr<const LearnedWeights> m_weights;
 };

@@ -40,6 +40,8 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
         throw std::bad_alloc();
     }
     m_memory.reset(memory);
+    // One large page's worth to begin with.
+    m_activeCount = std::min(m_bucketCount, kLargePage / sizeof(Bucket));
     const auto address = reinterpret_cast<std::uintptr_t>(memory);
     m_buckets = reinterpret_cast<Bucket*>((address + alignment - 1) / alignment * alignment);
 #if defined(__linux__)

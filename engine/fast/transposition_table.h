@@ -9,6 +9,7 @@
 // position and is ignored, never mistaken for this one.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,15 @@ class TranspositionTable {
     void NewSearch() { m_generation.fetch_add(1, std::memory_order_relaxed); }
     void Clear();
 
+    // A new table uses only its first few pages, so the small searches of
+    // the first decisions touch (and have the system zero) little memory;
+    // Grow doubles the part in use, UseAll takes the whole table. Entries
+    // stored before either may no longer be found: only speed depends on
+    // them. Not while a search runs.
+    void Grow() { m_activeCount = std::min(m_activeCount * 2, m_bucketCount); }
+    void UseAll() { m_activeCount = m_bucketCount; }
+    std::size_t ActiveBuckets() const { return m_activeCount; }
+
   private:
     // Plain words, read and written as atomics, so the zeroed memory of a
     // new table is already a table of empty slots.
@@ -87,9 +97,10 @@ class TranspositionTable {
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ULL;
         h ^= h >> 32;
-        return m_buckets[h & (m_bucketCount - 1)];
+        return m_buckets[h & (m_activeCount - 1)];
     }
     std::size_t m_bucketCount;
+    std::size_t m_activeCount;
     std::unique_ptr<void, FreeMemory> m_memory;
     Bucket* m_buckets;
     std::atomic<std::uint8_t> m_generation{0};

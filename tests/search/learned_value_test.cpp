@@ -215,7 +215,7 @@ TEST(WeightsFile, ReadsBackWhatWasWritten) {
     const std::vector<int>& sharedOf = fast::SharedWeightOf();
     for (int s = 0; s < 3; ++s) {
         for (int i = 0; i < fast::kStageWeights; ++i) {
-            ASSERT_EQ(weights.weights[s * fast::kStageWeights + i], stages[s].shared[sharedOf[i]])
+            ASSERT_EQ(weights.Stage(s)[i], stages[s].shared[sharedOf[i]])
                 << "stage " << s << " weight " << i;
         }
     }

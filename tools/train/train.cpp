@@ -301,8 +301,7 @@ std::vector<Chunk> LoadData(const std::string& folder) {
             }
             // Exact labels first: where a position has both, they win.
             auto& list = chunks[chunk].labels;
-            list.insert(name.rfind("exact", 0) == 0 ? list.begin() : list.end(),
-                        std::move(labels));
+            list.insert(name.rfind("exact", 0) == 0 ? list.begin() : list.end(), std::move(labels));
         }
     }
     std::vector<Chunk> result;
@@ -458,9 +457,7 @@ int RunFit(const Options& options) {
         const auto base = LoadWeights(options.Text("base"));
         const std::vector<int>& sharedOf = fast::SharedWeightOf();
         for (int s = 0; s < stages; ++s) {
-            const std::int16_t* full =
-                base->weights.data() +
-                static_cast<std::size_t>(base->stageOf[stageFirst[s]]) * fast::kStageWeights;
+            const std::int16_t* full = base->Stage(base->stageOf[stageFirst[s]]);
             for (int i = 0; i < fast::kStageWeights; ++i) {
                 weights[s][sharedOf[i]] = full[i] / double{fast::LearnedWeights::kScale};
             }
