@@ -893,7 +893,10 @@ int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int emptie
 }
 
 FastSearch::FastSearch(std::size_t tableBytes)
-    : m_table(tableBytes), m_orderValue(kOrderWeights), m_pool(std::make_unique<Pool>()) {
+    : m_table(tableBytes),
+      m_orderValue(kOrderWeights),
+      m_control(&kUncontrolled),
+      m_pool(std::make_unique<Pool>()) {
     m_threads.push_back(std::make_unique<SearchThread>(*this, 0));
 }
 
@@ -995,6 +998,9 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
     // Once the depth reaches the end of the game, more depth changes nothing.
     const bool toEnd = depth >= empties;
     const int limit = toEnd ? empties : depth;
+    // Searches to the end share their tree among the threads; the midgame
+    // ones are too short to gain.
+    m_pool->parallel = toEnd && Threads() > 1;
 
     int value = 0;
     switch (leaf.rule) {
@@ -1022,6 +1028,7 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
             }
             break;
     }
+    m_pool->parallel = false;
     thread.Publish();
     m_control = &kUncontrolled;
     GrowTableAfter(thread.Nodes() - nodesBefore);
@@ -1178,7 +1185,11 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
 }
 
 SharedSearch& TheSharedSearch() {
-    static SharedSearch* const shared = new SharedSearch();
+    static SharedSearch* const shared = [] {
+        auto* made = new SharedSearch();
+        made->search.SetThreads(HardwareThreads());
+        return made;
+    }();
     return *shared;
 }
 

@@ -139,8 +139,8 @@ class FastSearch {
 
 // One search for the whole process, made on first use and never destroyed,
 // so its table is allocated once however many computer players come and go,
-// and no thread still searching at exit can outlive it. Hold the mutex for
-// every use.
+// and no thread still searching at exit can outlive it. It searches to the
+// end on every core. Hold the mutex for every use.
 struct SharedSearch {
     std::mutex mutex;
     FastSearch search;
