@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "engine/fast/last_flips.h"
@@ -11,7 +9,6 @@
 namespace fast {
 namespace {
 
-std::uint64_t g_middleNodes = 0;
 // Above every value any leaf rule gives, far below overflow when negated.
 constexpr int kInfinity = 1 << 20;
 constexpr std::uint64_t kPollInterval = 16384;
@@ -28,12 +25,35 @@ constexpr int kTableEmpties = 8;
 // solve.
 constexpr int kRootSortDepth = 8;
 // Endgame nodes with at least this many empty squares order their moves by a
-// shallow midgame search (one to four moves deep, deeper with more empty
-// squares): a better order so high in the tree saves far more than it costs.
+// shallow search (without learned weights: of the midgame features, one to
+// four moves deep, deeper with more empty squares): a better order so high in
+// the tree saves far more than it costs.
 constexpr int kSortSearchEmpties = 13;
 int SortSearchDepth(int empties) {
     return empties >= 20 ? 4 : empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
 }
+// With learned weights, the evaluation alone at 13 and 14 empty squares, a
+// search one move deeper for every two more, at most six; measured on FFO
+// 40-44 and 47 (nodes): deeper by one every three squares 1.28 times as
+// many, every two from 10 squares 1.07 times.
+int LearnedSortDepth(int empties) {
+    return std::clamp((empties - 12) / 2, 0, 6);
+}
+// The mobility order scaled against the learned value (128 to a disc): a
+// reply for the opponent, 64 units of it, weighs two discs (measured: half
+// and twice that give 1.02 and 1.05 times the nodes).
+constexpr int kReplyWeight = 4;
+// The shallow search only needs to tell apart the moves that might reach
+// alpha; one this many discs below alpha is bad enough (8: 1.05 times the
+// nodes).
+constexpr int kSortMargin = 16;
+// A window that asks whether a side keeps any disc or (nearly) all of them:
+// the evaluation has nothing to say, stable discs everything.
+constexpr int kAllOrNothing = 60;
+// In such a window every disc a move makes stable for the side that must
+// keep one counts as much as 1000 units of the mobility order (on the
+// 20-empty forced-pass position: 9.4 M nodes without, 4.3 M with).
+constexpr int kStableWeight = 1000;
 // Endgame nodes with at least this many empty squares look up every reply
 // in the table before searching any.
 constexpr int kTransposedCutoffEmpties = 12;
@@ -312,7 +332,6 @@ template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
     ++m_nodes;
-    ++g_middleNodes;
     if (depth == 0) {
         return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
     }
@@ -542,38 +561,18 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
     return best;
 }
 
-struct Tune {
-    int v[8] = {13, 12, 2, 6, 4, 16, 1000, 60};
-    int h[4] = {99, 0, 12, 0};
-    Tune() {
-        if (const char* text = std::getenv("LARK_TUNE")) {
-            std::sscanf(text, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                        &v[6], &v[7]);
-        }
-        if (const char* text = std::getenv("LARK_HINT")) {
-            std::sscanf(text, "%d,%d,%d,%d", &h[0], &h[1], &h[2], &h[3]);
-        }
-    }
-};
-const Tune kTune;
-
 template <bool kEmptiesToWinner>
 int SearchThread::OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha) {
     const Bitboard replies = Moves(child.own, child.opponent);
     const int fastest = EndgameOrder(child, replies, bit, odd);
-    if (const LearnedValue* learned = m_search.Learned()) {
-        if (empties < kTune.v[0]) {
-            return fastest;
-        }
-        const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
-        const int depth = std::clamp((empties - kTune.v[1]) / kTune.v[2], 0, kTune.v[3]);
-        const int sortBeta =
-            kTune.v[5] < 0 ? kInfinity : -(alpha - kTune.v[5]) * LearnedWeights::kScale;
-        const int value = Middle(leaf, child, depth, -kInfinity, sortBeta, 0);
-        return kTune.v[4] * fastest - value;
-    }
     if (empties < kSortSearchEmpties) {
         return fastest;
+    }
+    if (const LearnedValue* learned = m_search.Learned()) {
+        const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
+        const int value = Middle(leaf, child, LearnedSortDepth(empties), -kInfinity,
+                                 -(alpha - kSortMargin) * LearnedWeights::kScale, 0);
+        return kReplyWeight * fastest - value;
     }
     return 4 * fastest - 16 * Middle(MiddleLeaf{&m_search.m_orderValue, kOrderContext}, child,
                                      SortSearchDepth(empties), -kInfinity, kInfinity, 0);
@@ -613,13 +612,6 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
             return entry.lower;
         }
     }
-    if (hashMove == kNoMove && empties >= kTune.h[0]) {
-        // The best move of an evaluation search that passed here.
-        TableEntry hint;
-        if (table.Find(p.own, p.opponent, kFirstLearnedContext + 1, hint)) {
-            hashMove = hint.move;
-        }
-    }
 
     // However the game goes on, each side keeps its stable discs.
     if (alpha >= StabilityThreshold(empties)) {
@@ -654,19 +646,19 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         // A move that takes every opponent disc ends the game at the best
         // score there is. When the window asks only whether one side loses
         // (nearly) everything, the evaluation says nothing useful.
-        const bool extreme = alpha >= kTune.v[7] || beta <= -kTune.v[7];
+        const bool extreme = alpha >= kAllOrNothing || beta <= -kAllOrNothing;
         const int score = child.own == 0    ? kInfinity + 1
                           : bit == hashMove ? kInfinity
                                             : OrderScore<kEmptiesToWinner>(
                                                   child, bit, odd, extreme ? 0 : empties, alpha);
         list[count++] = {bit, flips, score};
     }
-    if (kTune.v[6] > 0 && beta <= -kTune.v[7]) {
+    if (beta <= -kAllOrNothing) {
         // Losing nearly everything: a move that makes discs of our own stable
         // settles the question at once.
         for (int i = 0; i < count; ++i) {
             const Position child = Play(p, list[i].bit, list[i].flips);
-            list[i].score += kTune.v[6] * Count(StableDiscs(child.opponent, child.own));
+            list[i].score += kStableWeight * Count(StableDiscs(child.opponent, child.own));
         }
     }
     const int alphaOnEntry = alpha;
@@ -1119,15 +1111,6 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     // otherwise; only a move that passes is searched for its exact value.
     const Bitboard moves = Moves(p.own, p.opponent);
     const int sortDepth = empties >= 20 ? kRootSortDepth : kRootSortDepth / 2;
-    if (const LearnedValue* learned = Learned(); learned != nullptr && kTune.h[1] > 0) {
-        // Evaluation searches ever deeper fill the table with best moves,
-        // which then order the solve wherever it passes the same positions.
-        const int deepest = std::min(empties - kTune.h[1], kTune.h[2]);
-        for (int depth = 2; depth <= deepest; depth += 2) {
-            thread.Middle(LearnedOrderLeaf{learned, kFirstLearnedContext}, p, depth, -kInfinity,
-                          kInfinity, 0);
-        }
-    }
     Candidate list[64];
     int count = 0;
     for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
@@ -1172,10 +1155,6 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     }
     m_pool->parallel = false;
     thread.Publish();
-    if (std::getenv("LARK_DEBUG")) {
-        std::fprintf(stderr, "middle nodes %llu of %llu\n", (unsigned long long)g_middleNodes,
-                     (unsigned long long)Nodes());
-    }
     if (result.kind != SolveResult::Kind::kPass) {
         result.kind = SolveResult::Kind::kMove;
         result.move = MoveOf(bestBit);
