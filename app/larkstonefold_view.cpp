@@ -75,6 +75,8 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* par
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
+    m_options = ProgramOptions::Load();
+    m_game.m_level = m_options.level;
 }
 
 CLarkstonefoldView::~CLarkstonefoldView() {
@@ -141,6 +143,9 @@ void CLarkstonefoldView::CreateForm() {
                          listPalette.color(QPalette::Inactive, QPalette::Text));
     list->setPalette(listPalette);
     place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& point) { ShowContextMenu(list->mapToGlobal(point)); });
 
     label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
     countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
@@ -323,6 +328,7 @@ void CLarkstonefoldView::OnDraw(QPainter& painter) {
     // every paint shows it as it is.
     m_shownImage = ComposeBoardImage();
     painter.drawImage(0, 0, m_shownImage);
+    DrawLegalMoveMarks(painter);
 }
 
 void CLarkstonefoldView::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/command_state.h"
+#include "app/program_options.h"
 #include "board/board.h"
 #include "flow/game_state.h"
 #include "flow/game_window.h"
@@ -18,6 +19,7 @@
 
 class CLarkstonefoldDoc;
 class QComboBox;
+class QMenu;
 class QLineEdit;
 class QPainter;
 class QPushButton;
@@ -71,6 +73,26 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }
 
+    // --- The context menu of the board and the move list, beyond the game's
+    // own menus: take-back, hints, legal-move marks, strength, transcripts.
+    // Made afresh for each showing, with the states of the moment; parent owns
+    // it.
+    QMenu* CreateContextMenu(QWidget* parent);
+    void OnTakeBack() { m_play.OnTakeBack(); }
+    // The player's turn of a running game: the player may move now.
+    bool PlayersTurn() const;
+    void SetShowLegalMoves(bool show);
+    void SetLevel(int level);
+    // The moves of the game (in record mode those up to the position shown)
+    // as f5d6c3..., onto the clipboard.
+    void OnCopyRecord();
+    // A move list from the clipboard taken up as a new, untitled record at its
+    // start, as if a record file holding it had been opened; a text that is
+    // not a legal game is named in a message and changes nothing.
+    void OnPasteRecord();
+    bool CanPasteRecord() const { return !m_game.m_gameRunning; }
+    const ProgramOptions& Options() const { return m_options; }
+
     // --- Commands, routed here by the frame by number. Both return false for
     // a number the view does not handle.
     bool OnCommand(int id);
@@ -117,15 +139,20 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // Builds the form's controls from the layout table (not yet attached).
     void CreateForm();
+    void ShowContextMenu(const QPoint& globalPosition);
+    // Small marks on the player's legal squares, over the board picture.
+    void DrawLegalMoveMarks(QPainter& painter) const;
 
     // Never null: the view is made for one document.
     CLarkstonefoldDoc* m_document;
     PlayController m_play;
     ReplayController m_replay;
     QImage m_shownImage;
+    ProgramOptions m_options;
     QSoundEffect* m_stoneSound = nullptr;
 };

@@ -53,6 +53,7 @@ void PlayController::OnNewGame() {
     AbandonComputerTurn();
     m_game.m_gameRunning = true;
     m_game.m_gameEnded = false;
+    m_game.m_replaying = false;
     m_window.EnableReplayButtons(false);
 
     const std::string firstPlayer = m_window.FirstPlayerText();
