@@ -27,8 +27,8 @@ class QLineEdit;
 class QMenuBar;
 class QPainter;
 class QPushButton;
-class QSoundEffect;
 class QTreeWidget;
+class StoneSoundPlayer;
 
 class CLarkstonefoldView : public QWidget {
     Q_OBJECT
@@ -153,5 +153,6 @@ class CLarkstonefoldView : public QWidget {
     std::mutex m_boardReadMutex;
     mutable std::mutex m_imageMutex;
     QImage m_shownImage;
-    QSoundEffect* m_stoneSound = nullptr;
+    // Made at the first stone: a program that never sounds opens no device.
+    StoneSoundPlayer* m_stoneSound = nullptr;
 };

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QTimer>
 #include <optional>
 
 #include "app/file_dialogs.h"
 #include "app/resource_ids.h"
+#include "app/stone_sound.h"
 #include "flow/game_step.h"
 #include "flow/shared_state.h"
 #include "gameflow_test_support.h"
@@ -397,7 +397,7 @@ TEST_F(GameFlowTest, StopWhileTheComputerThinks) {
             EXPECT_EQ(Document().m_moveCount, 0);
             EXPECT_EQ(ListRows(), 0);
             EXPECT_EQ(Counts(), QStringList({"0 ", "2 ", "2 "}));
-            EXPECT_EQ(View().findChild<QSoundEffect*>(), nullptr);
+            EXPECT_EQ(View().findChild<StoneSoundPlayer*>(), nullptr);
             EXPECT_EQ(g_statusText.Get(), " ");
             EXPECT_EQ(g_modeText.Get(), " ");
             EXPECT_TRUE(FileMenuEnabled());
