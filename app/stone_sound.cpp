@@ -12,9 +12,11 @@
 
 namespace {
 
-// The output's buffer. An isolated sound fits in it whole, so it is handed
-// over in one piece and no late timer can break it up; a sound that starts
-// while earlier ones are still queued waits at most this long.
+// What the output may hold ahead of the device. PulseAudio counts the
+// device's own latency in it and keeps about two thirds for the stream (80 ms
+// on a null sink): most of a sound is handed over at once, so a late timer
+// cannot break it up, and a sound that starts while others are still queued
+// waits about that long.
 constexpr int kBufferMilliseconds = 120;
 // How often a sound longer than the buffer, or several overlapping ones, are
 // topped up: well inside the buffer, so a busy event loop does not starve it.
@@ -197,8 +199,8 @@ void StoneSoundPlayer::Feed() {
         return;
     }
     // The whole free space, silence after the sound included: a stream that
-    // has run dry starts again only once its buffer is full, and so the last
-    // sound never waits there for a next one.
+    // has run dry starts again only once its buffer is nearly full, and so a
+    // last sound never waits there for a next one.
     const int frameBytes = m_wave->format.bytesPerFrame();
     const qsizetype freeBytes = m_sink->bytesFree() / frameBytes * frameBytes;
     if (freeBytes > 0) {
