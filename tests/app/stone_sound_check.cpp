@@ -53,8 +53,8 @@ const std::vector<ScheduledPlay> kSchedule = {
     {1830, Caller::Worker, 3},         // starts before the one before it
     {1860, Caller::UserInterface, 3},  // has ended
     {1890, Caller::Worker, 3},         //
-    {2400, Caller::UserInterface, 4},  //
-    {5200, Caller::Worker, 5},         // after the idle output was paused
+    {2600, Caller::UserInterface, 4},  //
+    {5200, Caller::Worker, 5},         // the output paused after 2 s idle
 };
 constexpr int kQuitMilliseconds = 5800;
 
@@ -93,8 +93,10 @@ constexpr int kChannels = 2;
 // Quieter than this is taken for silence when the recording is cut into
 // groups of sounds; a null sink's silence is exactly zero.
 constexpr int kQuiet = 4;
-// A pause this long inside a group would end it.
-constexpr int kGroupGapFrames = kRate * 25 / 1000;
+// A silence this long ends a group. Sounds of one group may follow each
+// other with short silences, as a sound can wait for the output's buffer;
+// the groups are played 300 ms or more apart.
+constexpr int kGroupGapFrames = kRate * 150 / 1000;
 
 struct Recording {
     std::vector<std::int16_t> samples;  // interleaved
