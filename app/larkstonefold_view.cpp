@@ -10,12 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include "app/dialog_units.h"
 #include "app/resource_ids.h"
+#include "app/stone_sound.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
@@ -387,13 +386,10 @@ void CLarkstonefoldView::Post(std::function<void()> task) {
 }
 
 void CLarkstonefoldView::PlayStoneSound() {
-    // Made at the first stone: without an audio device it stays silent, and a
-    // program that never sounds opens no device.
     if (m_stoneSound == nullptr) {
-        m_stoneSound = new QSoundEffect(this);
-        m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
+        m_stoneSound = new StoneSoundPlayer(QStringLiteral(":/larkstonefold/stone.wav"), this);
     }
-    m_stoneSound->play();
+    m_stoneSound->Play();
 }
 
 void CLarkstonefoldView::EnableGameSetUp(bool enabled) {

@@ -23,8 +23,8 @@ class QMenu;
 class QLineEdit;
 class QPainter;
 class QPushButton;
-class QSoundEffect;
 class QTreeWidget;
+class StoneSoundPlayer;
 
 class CLarkstonefoldView : public QWidget, public GameWindow {
     Q_OBJECT
@@ -154,5 +154,6 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     ReplayController m_replay;
     QImage m_shownImage;
     ProgramOptions m_options;
-    QSoundEffect* m_stoneSound = nullptr;
+    // Made at the first stone: a program that never sounds opens no device.
+    StoneSoundPlayer* m_stoneSound = nullptr;
 };

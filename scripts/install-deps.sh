@@ -12,6 +12,7 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-noto-cjk
   xvfb xauth xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

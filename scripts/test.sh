@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the formatting of
 # the sources, the whole suite in a plain build and again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the stone sound played and
+# recorded on a private PulseAudio server, the threaded tests under
 # ThreadSanitizer, and the record reader's fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
+# The suites run with no audio output, whatever sound server the machine
+# has: nothing is heard and no server is started for them. The stone sound
+# is played and recorded on a private server of its own below.
+export PULSE_SERVER=unix:/nonexistent/larkstonefold-tests
 jobs=$(nproc)
 summary=()
 
@@ -32,6 +37,9 @@ bash scripts/check-format.sh
 echo "== plain build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest "plain" --test-dir build/release
+
+echo "== the stone sound, recorded from a private PulseAudio server"
+bash scripts/check-sound.sh build/release
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
