@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSoundEffect>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -34,25 +35,42 @@ QRect DialogUnitsToPixels(int x, int y, int width, int height) {
     return QRect(across(x), down(y), across(width), down(height));
 }
 
+// The pictures come at two scales: as specified, and drawn anew at twice the
+// size for screens with a device pixel ratio above 1, where the first would be
+// enlarged and every edge blurred or jagged.
+int PictureScaleFor(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 2 : 1;
+}
+
+QImage LoadPicture(const char* path) {
+    return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+}
+
 // Loaded once; every drawing starts from a copy, never from the last result.
-const QImage& BoardPicture() {
-    static const QImage picture =
-        QImage(":/larkstonefold/board.png").convertToFormat(QImage::Format_RGB32);
+const QImage& BoardPicture(int scale) {
+    if (scale == 2) {
+        static const QImage picture = LoadPicture(":/larkstonefold/board@2x.png");
+        return picture;
+    }
+    static const QImage picture = LoadPicture(":/larkstonefold/board.png");
     return picture;
 }
 
-const QImage& StoneFrames() {
-    static const QImage frames =
-        QImage(":/larkstonefold/stones.png").convertToFormat(QImage::Format_RGB32);
+const QImage& StoneFrames(int scale) {
+    if (scale == 2) {
+        static const QImage frames = LoadPicture(":/larkstonefold/stones@2x.png");
+        return frames;
+    }
+    static const QImage frames = LoadPicture(":/larkstonefold/stones.png");
     return frames;
 }
 
-QPoint StoneOrigin(int x, int y) {
-    return QPoint(48 * x - 23, 48 * y - 23);
+QPoint StoneOrigin(int x, int y, int scale) {
+    return QPoint(48 * x - 23, 48 * y - 23) * scale;
 }
 
-QRect StoneFrame(int frame) {
-    return QRect(0, kStoneSize * frame, kStoneSize, kStoneSize);
+QRect StoneFrame(int frame, int scale) {
+    return QRect(0, kStoneSize * frame * scale, kStoneSize * scale, kStoneSize * scale);
 }
 
 QString CountText(int count) {
@@ -257,16 +275,25 @@ void CLarkstonefoldView::ShowCounts() {
 }
 
 QImage CLarkstonefoldView::ComposeBoardImage() const {
-    QImage picture = BoardPicture().copy();
-    const QImage& stones = StoneFrames();
+    // On the user-interface thread the widget knows its screen; a worker
+    // composes at the scale found there last.
+    if (QThread::currentThread() == thread()) {
+        m_pictureScale = PictureScaleFor(devicePixelRatio());
+    }
+    const int scale = m_pictureScale;
+    QImage picture = BoardPicture(scale).copy();
+    const QImage& stones = StoneFrames(scale);
     QPainter painter(&picture);
+    const auto drawStone = [&](int x, int y, int frame) {
+        painter.drawImage(StoneOrigin(x, y, scale), stones, StoneFrame(frame, scale));
+    };
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             const int cell = m_board.m_cells[SquareIndex(x, y)];
             if (cell == White) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kWhiteFrame));
+                drawStone(x, y, kWhiteFrame);
             } else if (cell == Black) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kBlackFrame));
+                drawStone(x, y, kBlackFrame);
             }
         }
     }
@@ -277,14 +304,15 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
         if (!placed.empty()) {
             const FlipRecord& last = placed.back();
             if (last.color == White) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedWhiteFrame));
+                drawStone(last.x, last.y, kMarkedWhiteFrame);
             } else if (last.color == Black) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedBlackFrame));
+                drawStone(last.x, last.y, kMarkedBlackFrame);
             }
         }
     }
+    painter.end();
+    // Shown at its size in the window's own pixels, 432 x 432 at any scale.
+    picture.setDevicePixelRatio(scale);
     return picture;
 }
 

@@ -110,7 +110,9 @@ class CLarkstonefoldView : public QWidget {
     // makes to this thread meanwhile. Called on close, after the stop flag.
     void WaitForRunningStep();
 
-    // The picture that DrawBoard composes from the Board as it is now.
+    // The picture that DrawBoard composes from the Board as it is now, at
+    // the screen's device pixel ratio: 432 x 432 in the window's pixels, with
+    // twice as many device pixels each way on a high-density screen.
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget.
     QImage LastComposedImage() const;
@@ -153,5 +155,8 @@ class CLarkstonefoldView : public QWidget {
     std::mutex m_boardReadMutex;
     mutable std::mutex m_imageMutex;
     QImage m_shownImage;
+    // 1, or 2 on a high-density screen: which pictures a drawing starts from.
+    // Found on the user-interface thread, read also by a game step's worker.
+    mutable std::atomic<int> m_pictureScale = 1;
     QSoundEffect* m_stoneSound = nullptr;
 };
