@@ -42,8 +42,12 @@ int PictureScaleFor(qreal devicePixelRatio) {
     return devicePixelRatio > 1.0 ? 2 : 1;
 }
 
+// Composed in device pixels: the reader would give an "@2x" file a ratio of 2,
+// which a painter would apply to every place and size drawn on it.
 QImage LoadPicture(const char* path) {
-    return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+    QImage picture = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
+    return picture;
 }
 
 // Loaded once; every drawing starts from a copy, never from the last result.
