@@ -54,6 +54,11 @@ if [ -f fuzz/CMakeLists.txt ]; then
     bash scripts/fuzz.sh 60
 fi
 
+# The Debian package: built, checked with lintian, desktop-file-validate and
+# appstreamcli, installed on this machine, tried out and removed again.
+echo "== Debian package"
+bash scripts/check-package.sh
+
 echo "== summary"
 for line in "${summary[@]}"; do
     echo "$line"
