@@ -92,6 +92,14 @@ void StartGameStep(CLarkstonefoldView& view) {
     if (view.m_gameStepThread.joinable()) {
         view.m_gameStepThread.join();
     }
+    // Ready before the worker exists, so that a stop at any moment of the
+    // turn ends its search.
+    g_stopRequested = false;
+    view.m_computer.m_control.stop = &g_stopRequested;
+    view.m_computer.m_control.candidate = [](const std::string& text) {
+        SetStatusText(text.c_str());
+    };
+    view.m_computer.m_control.finished = [] { SetStatusText(kYourTurnText); };
     view.m_gameStepThread = std::thread([&view] {
         CLarkstonefoldView::GameStepThreadProc(&view);
         // The step counts as running until the user-interface thread has
@@ -274,10 +282,8 @@ void CLarkstonefoldView::WaitForRunningStep() {
         return;
     }
     g_closing = true;
+    g_stopRequested = true;
     while (GameStepRunning()) {
-        // The search clears the flag when it starts, which may be after the
-        // close set it, so the flag is set again until the step is over.
-        g_stopRequested = true;
         // The step hands its effects to this thread and waits for them.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
