@@ -353,6 +353,11 @@ void CLarkstonefoldView::OnDraw(QPainter& painter) {
     }
     const QImage shown = LastComposedImage();
     if (!shown.isNull()) {
+        // Between whole scales (150 %) the picture is reduced smoothly, not
+        // by dropping pixels; at 100 % and 200 % it is copied pixel for pixel.
+        if (painter.device()->devicePixelRatio() != shown.devicePixelRatio()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        }
         painter.drawImage(0, 0, shown);
     }
 }
