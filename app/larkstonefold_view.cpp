@@ -35,9 +35,9 @@ QRect DialogUnitsToPixels(int x, int y, int width, int height) {
     return QRect(across(x), down(y), across(width), down(height));
 }
 
-// The pictures come at two scales: as specified, and drawn anew at twice the
-// size for screens with a device pixel ratio above 1, where the first would be
-// enlarged and every edge blurred or jagged.
+// The pictures come at two scales: at the size the window was laid out for,
+// and drawn anew at twice that size for screens with a device pixel ratio
+// above 1, where the first would be enlarged and every edge blurred or jagged.
 int PictureScaleFor(qreal devicePixelRatio) {
     return devicePixelRatio > 1.0 ? 2 : 1;
 }
