@@ -9,6 +9,7 @@
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
+#include "app/version.h"
 #include "record/document.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::unique_ptr<QSettings> CLarkstonefoldApp::OpenSettings() const {
 bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.7.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kFullVersion));
     // Sizes are read from the files, so that on a high-density screen the
     // icons drawn at twice the size (icon16@2x.png, found by name) count as
     // the 32- and 64-pixel pictures they are.

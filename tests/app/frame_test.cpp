@@ -163,7 +163,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     Type(Qt::CTRL | Qt::Key_S);
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_proposedName, QStringLiteral("棋譜.dat"));
-    EXPECT_FALSE(m_frame->View()->m_gameRunning);
+    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
 
     // The game menu's labels are no keys; the edit and pane keys reach
     // nothing.
@@ -174,7 +174,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_openCalls, 0);
     EXPECT_TRUE(m_messages.m_texts.empty());
-    EXPECT_FALSE(m_frame->View()->m_gameRunning);
+    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
 
     Type(Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);
@@ -191,16 +191,18 @@ TEST_F(FrameTest, CtrlNRenewsTheRecordAlthoughNoItemSaysSo) {
     EXPECT_EQ(m_app->Document()->GetTitle(), "棋譜");
 }
 
-TEST_F(FrameTest, FileCommandsAreOutOfReachWhileTheFileMenuIsGreyed) {
+// While a game greys the File popup, New, Open and the recent files are out
+// of reach by their keys too; Ctrl+S still saves.
+TEST_F(FrameTest, OnlySavingIsReachableWhileTheFileMenuIsGreyed) {
     CLarkstonefoldView* view = m_frame->View();
-    view->EnableFileMenu(false);
-    Type(Qt::CTRL | Qt::Key_S);
+    view->EnableGameSetUp(false);
     Type(Qt::CTRL | Qt::Key_O);
-    m_frame->OnCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(m_dialogs.m_saveCalls, 0);
+    Type(Qt::CTRL | Qt::Key_N);
     EXPECT_EQ(m_dialogs.m_openCalls, 0);
+    Type(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(m_dialogs.m_saveCalls, 1);
 
-    view->EnableFileMenu(true);
+    view->EnableGameSetUp(true);
     Type(Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);
 }
@@ -261,7 +263,12 @@ TEST(AboutBox, ShowsNameAndVersionAndClosesEveryWay) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報 Larkstonefold"));
         EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("version"))->text(),
                   QStringLiteral("Larkstonefold, Version 1.7"));
-        EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("about"))->text().isEmpty());
+        // Both lines fit their labels, 114 dialog units wide.
+        for (const char* name : {"version", "about"}) {
+            const QLabel* line = box.findChild<QLabel*>(QString::fromLatin1(name));
+            EXPECT_FALSE(line->text().isEmpty());
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width()) << name;
+        }
         EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("icon"))->pixmap().isNull());
         EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
         box.show();
