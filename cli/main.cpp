@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         int (*run)(const Arguments&, std::istream&, std::ostream&, std::ostream&);
     };
     constexpr Entry kCommands[] = {
-        {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},
+        {"perft", RunPerft},   {"think", RunThink}, {"solve", RunSolve},
         {"record", RunRecord}, {"write", RunWrite},
     };
     for (const Entry& entry : kCommands) {
