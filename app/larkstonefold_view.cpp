@@ -256,6 +256,12 @@ void CLarkstonefoldView::DeleteAllMoveRows() {
     m_listMoves->clear();
 }
 
+void CLarkstonefoldView::DeleteMoveRowsFrom(int row) {
+    while (m_listMoves->topLevelItemCount() > row && row >= 0) {
+        delete m_listMoves->takeTopLevelItem(m_listMoves->topLevelItemCount() - 1);
+    }
+}
+
 int CLarkstonefoldView::MoveRowCount() const {
     return m_listMoves != nullptr ? m_listMoves->topLevelItemCount() : 0;
 }

@@ -83,6 +83,7 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     void ShowCounts() override;
     void AddMoveRow(int moveIndex, int color, Move square) override;
     void DeleteAllMoveRows() override;
+    void DeleteMoveRowsFrom(int row) override;
     int MoveRowCount() const override;
     void SelectMoveRow(int row) override;
     void ScrollMoveListToTop() override;
