@@ -27,25 +27,46 @@ constexpr int kBlackFrame = 2;
 constexpr int kMarkedWhiteFrame = 3;
 constexpr int kMarkedBlackFrame = 4;
 
-// Loaded once; every drawing starts from a copy, never from the last result.
-const QImage& BoardPicture() {
-    static const QImage picture =
-        QImage(":/larkstonefold/board.png").convertToFormat(QImage::Format_RGB32);
+// The pictures come at two scales: at the size the window was laid out for,
+// and drawn anew at twice that size for screens with a device pixel ratio
+// above 1, where the first would be enlarged and every edge blurred or jagged.
+int PictureScaleFor(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 2 : 1;
+}
+
+// Composed in device pixels: the reader would give an "@2x" file a ratio of 2,
+// which a painter would apply to every place and size drawn on it.
+QImage LoadPicture(const char* path) {
+    QImage picture = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
     return picture;
 }
 
-const QImage& StoneFrames() {
-    static const QImage frames =
-        QImage(":/larkstonefold/stones.png").convertToFormat(QImage::Format_RGB32);
+// Loaded once; every drawing starts from a copy, never from the last result.
+const QImage& BoardPicture(int scale) {
+    if (scale == 2) {
+        static const QImage picture = LoadPicture(":/larkstonefold/board@2x.png");
+        return picture;
+    }
+    static const QImage picture = LoadPicture(":/larkstonefold/board.png");
+    return picture;
+}
+
+const QImage& StoneFrames(int scale) {
+    if (scale == 2) {
+        static const QImage frames = LoadPicture(":/larkstonefold/stones@2x.png");
+        return frames;
+    }
+    static const QImage frames = LoadPicture(":/larkstonefold/stones.png");
     return frames;
 }
 
-QPoint StoneOrigin(int x, int y) {
-    return QPoint(board_geometry::StoneStart(x), board_geometry::StoneStart(y));
+QPoint StoneOrigin(int x, int y, int scale) {
+    return QPoint(board_geometry::StoneStart(x), board_geometry::StoneStart(y)) * scale;
 }
 
-QRect StoneFrame(int frame) {
-    return QRect(0, kStoneSize * frame, kStoneSize, kStoneSize);
+QRect StoneFrame(int frame, int scale) {
+    return QRect(0, kStoneSize * frame * scale, kStoneSize * scale, kStoneSize * scale);
 }
 
 QString CountText(int count) {
@@ -286,16 +307,20 @@ void CLarkstonefoldView::SetFirstPlayerText(const std::string& text) {
 
 QImage CLarkstonefoldView::ComposeBoardImage() const {
     const Board& board = m_game.m_board;
-    QImage picture = BoardPicture().copy();
-    const QImage& stones = StoneFrames();
+    const int scale = PictureScaleFor(devicePixelRatio());
+    QImage picture = BoardPicture(scale).copy();
+    const QImage& stones = StoneFrames(scale);
     QPainter painter(&picture);
+    const auto drawStone = [&](int x, int y, int frame) {
+        painter.drawImage(StoneOrigin(x, y, scale), stones, StoneFrame(frame, scale));
+    };
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             const int cell = board.m_cells[SquareIndex(x, y)];
             if (cell == White) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kWhiteFrame));
+                drawStone(x, y, kWhiteFrame);
             } else if (cell == Black) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kBlackFrame));
+                drawStone(x, y, kBlackFrame);
             }
         }
     }
@@ -306,14 +331,15 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
         if (!placed.empty()) {
             const FlipRecord& last = placed.back();
             if (last.color == White) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedWhiteFrame));
+                drawStone(last.x, last.y, kMarkedWhiteFrame);
             } else if (last.color == Black) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedBlackFrame));
+                drawStone(last.x, last.y, kMarkedBlackFrame);
             }
         }
     }
+    painter.end();
+    // Shown at its size in the window's own pixels, 432 x 432 at any scale.
+    picture.setDevicePixelRatio(scale);
     return picture;
 }
 
@@ -326,6 +352,11 @@ void CLarkstonefoldView::OnDraw(QPainter& painter) {
     // The Board is this thread's alone (a computer turn searches a copy), so
     // every paint shows it as it is.
     m_shownImage = ComposeBoardImage();
+    // Between whole scales (150 %) the picture is reduced smoothly, not by
+    // dropping pixels; at 100 % and 200 % it is copied pixel for pixel.
+    if (painter.device()->devicePixelRatio() != m_shownImage.devicePixelRatio()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     painter.drawImage(0, 0, m_shownImage);
     DrawLegalMoveMarks(painter);
 }

@@ -68,7 +68,9 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     // The view's painting.
     void OnDraw(QPainter& painter);
     // The picture of the Board as it is now, on a fresh copy of the board
-    // image.
+    // image, at the screen's device pixel ratio: 432 x 432 in the window's
+    // pixels, with twice as many device pixels each way on a high-density
+    // screen.
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package Larkstonefold needs to build, test, run and be
-# looked at under a virtual display. Safe to run again: it only installs what
-# is missing.
+# looked at under a virtual display, and to build, check and try out its own
+# Debian package (dpkg-dev reads the package's dependencies off the binaries;
+# xdg-mime names a file's type through File::MimeInfo). Safe to run again: it
+# only installs what is missing.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,8 @@ packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
+  xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()

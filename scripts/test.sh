@@ -58,6 +58,11 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/
 echo "== fuzzing the record reader"
 bash scripts/fuzz.sh 60
 
+# The Debian package: built, checked with lintian, desktop-file-validate and
+# appstreamcli, installed on this machine, tried out and removed again.
+echo "== Debian package"
+bash scripts/check-package.sh
+
 echo "== summary"
 for line in "${summary[@]}"; do
     echo "$line"

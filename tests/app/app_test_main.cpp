@@ -1,4 +1,6 @@
-// The window's tests run in one offscreen QApplication.
+// The window's tests run in one offscreen QApplication. Built with
+// LARKSTONEFOLD_TEST_SCALE_FACTOR, they run on a screen of that device pixel
+// ratio, as on a high-density laptop display.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     }
+#ifdef LARKSTONEFOLD_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", LARKSTONEFOLD_TEST_SCALE_FACTOR);
+#endif
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
