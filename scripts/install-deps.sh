@@ -2,6 +2,10 @@
 # Installs every Debian package Larkstonefold needs to build, test, run and be
 # looked at under a virtual display. Safe to run again: it only installs what
 # is missing.
+#
+# scripts/install-deps.sh --windows installs instead what the Windows build
+# needs (scripts/windows.sh): the MinGW-w64 cross compiler with posix threads,
+# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 set -euo pipefail
 
 packages=(
@@ -13,6 +17,11 @@ packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-utils imagemagick
 )
+if [ "${1:-}" = "--windows" ]; then
+  # Everything is 64-bit, so wine64 alone runs it and no i386 architecture
+  # is needed.
+  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

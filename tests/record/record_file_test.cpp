@@ -11,6 +11,8 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "record/document.h"
 #include "record_test_support.h"
@@ -313,6 +315,26 @@ TEST(RecordFileTest, ANameThatIsNotUtf8IsAClearError) {
         << recorder.Texts()[0];
 }
 
+// The command line arrives in UTF-16; an argument the program cannot carry
+// as UTF-8 must be refused, not quietly changed into another name.
+TEST(RecordFileTest, Utf16WithAnUnpairedSurrogateHasNoUtf8Form) {
+    const std::pair<std::wstring, const char*> cases[] = {
+        {L"\u68cb\u8b5c caf\u00e9.dat", "棋譜 café.dat"},
+        {L"\U0001F600.dat", "\xf0\x9f\x98\x80.dat"},
+        {L"", ""},
+    };
+    for (const auto& [wide, utf8] : cases) {
+        std::string converted = "unchanged";
+        EXPECT_TRUE(Utf8FromUtf16(wide, converted));
+        EXPECT_EQ(converted, utf8);
+    }
+    for (const std::wstring& wide :
+         {std::wstring(L"game") + wchar_t(0xD800) + L".dat", std::wstring(1, wchar_t(0xDC00))}) {
+        std::string converted;
+        EXPECT_FALSE(Utf8FromUtf16(wide, converted));
+    }
+}
+
 #else
 
 TEST(RecordFileTest, ARecordHeldOpenElsewhereIsNotReplaced) {
@@ -321,6 +343,10 @@ TEST(RecordFileTest, ARecordHeldOpenElsewhereIsNotReplaced) {
 
 TEST(RecordFileTest, ANameThatIsNotUtf8IsAClearError) {
     GTEST_SKIP() << "any bytes make a name on POSIX systems";
+}
+
+TEST(RecordFileTest, Utf16WithAnUnpairedSurrogateHasNoUtf8Form) {
+    GTEST_SKIP() << "the command line is bytes on POSIX systems, never UTF-16";
 }
 
 #endif
