@@ -5,8 +5,10 @@
 #   build/windows                the build; build/windows/cli/larkstonefold-cli.exe
 #   build/windows-googletest     GoogleTest built with the cross compiler
 #   build/windows-wine           the Wine prefix
-# The suites named slow.* (deeper searches against the plain negamax, the FFO
-# endgame positions: minutes in a native build) are left to the Linux build.
+# The slow search suite (search_slow_tests: thousands of positions against the
+# plain search and FFO endgames, minutes even natively) is left to the Linux
+# build; the engine's slow suite runs, since Windows gives a program a smaller
+# stack and its searches go deepest.
 # Last, larkstonefold-cli.exe writes a record named in Japanese over an
 # existing file and reads it back; the file must be byte for byte the one the
 # Linux build writes.
@@ -72,8 +74,8 @@ cmake -S . -B "$build" -G Ninja \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DLARKSTONEFOLD_WINE="$wine" >/dev/null
 cmake --build "$build" -j 2
 
-step "tests under Wine (not slow.*)"
-ctest --test-dir "$build" -E '^slow\.' --output-on-failure --timeout 600 -j 2
+step "tests under Wine (all but search_slow_tests)"
+ctest --test-dir "$build" -E '^slow\.(SearchAgreement|Solve)\.' --output-on-failure --timeout 600 -j 2
 
 step "larkstonefold-cli.exe, a record named in Japanese"
 # The Linux tool to compare with: the plain build's when there is one (the
