@@ -16,11 +16,12 @@
 
 #include "app/resource_ids.h"
 #include "app/user_interface_thread.h"
+#include "flow/board_geometry.h"
 #include "flow/shared_state.h"
 
 namespace {
 
-constexpr int kStoneSize = 46;
+constexpr int kStoneSize = board_geometry::kStoneSize;
 constexpr int kWhiteFrame = 1;
 constexpr int kBlackFrame = 2;
 constexpr int kMarkedWhiteFrame = 3;
@@ -48,7 +49,7 @@ const QImage& StoneFrames() {
 }
 
 QPoint StoneOrigin(int x, int y) {
-    return QPoint(48 * x - 23, 48 * y - 23);
+    return QPoint(board_geometry::StoneStart(x), board_geometry::StoneStart(y));
 }
 
 QRect StoneFrame(int frame) {
@@ -72,25 +73,20 @@ constexpr const char* kControlIdProperty = "controlId";
 
 CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* parent)
     : QWidget(parent),
-      m_controlsReady(false),
-      m_gameRunning(false),
-      m_firstPlayer(-1),
-      m_recordMode(false),
-      m_replayPos(0),
-      m_document(&document) {
-    m_computer.m_midgameDepth = 8;
-    m_computer.m_wldFromMove = 43;
-    m_computer.m_perfectFromMove = 49;
+      m_document(&document),
+      m_play(m_game, document, *this),
+      m_replay(m_game, document, *this) {
+    m_game.m_computer.m_midgameDepth = 8;
+    m_game.m_computer.m_wldFromMove = 43;
+    m_game.m_computer.m_perfectFromMove = 49;
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
 }
 
 CLarkstonefoldView::~CLarkstonefoldView() {
-    WaitForRunningStep();
-    if (m_gameStepThread.joinable()) {
-        m_gameStepThread.join();
-    }
+    // Before the controls go: a turn's result posted meanwhile is dropped.
+    m_play.AbandonComputerTurn();
 }
 
 void CLarkstonefoldView::CreateForm() {
@@ -230,39 +226,69 @@ void CLarkstonefoldView::OnInitialUpdate() {
         }
         g_modeText.Set(" ");
     }
-    TakeUpOpenedRecord();
+    m_replay.TakeUpOpenedRecord();
 }
 
 void CLarkstonefoldView::AddMoveRow(int moveIndex, int color, Move square) {
-    const QStringList texts{QString::number(moveIndex + 1),
-                            color == Black ? QStringLiteral("黒") : QStringLiteral("白"),
-                            ColumnLetter(square.x), QString::number(square.y)};
-    RunOnUserInterfaceThread([this, &texts] {
-        auto* row = new QTreeWidgetItem(texts);
-        m_listMoves->addTopLevelItem(row);
-        m_listMoves->scrollToItem(row);
-    });
+    auto* row = new QTreeWidgetItem(
+        QStringList{QString::number(moveIndex + 1),
+                    color == Black ? QStringLiteral("黒") : QStringLiteral("白"),
+                    ColumnLetter(square.x), QString::number(square.y)});
+    m_listMoves->addTopLevelItem(row);
+    m_listMoves->scrollToItem(row);
+}
+
+void CLarkstonefoldView::DeleteAllMoveRows() {
+    m_listMoves->clear();
+}
+
+int CLarkstonefoldView::MoveRowCount() const {
+    return m_listMoves != nullptr ? m_listMoves->topLevelItemCount() : 0;
+}
+
+void CLarkstonefoldView::SelectMoveRow(int row) {
+    QTreeWidgetItem* item = m_listMoves->topLevelItem(row);
+    if (item == nullptr) {
+        return;
+    }
+    m_listMoves->setCurrentItem(item, 0,
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_listMoves->setFocus(Qt::OtherFocusReason);
+    m_listMoves->scrollToItem(item);
+}
+
+void CLarkstonefoldView::ScrollMoveListToTop() {
+    m_listMoves->scrollToTop();
 }
 
 void CLarkstonefoldView::ShowCounts() {
-    // Read here: on the worker the Board is the worker's.
-    const QString moves = CountText(m_board.m_moveNumber);
-    const QString black = CountText(m_board.m_discCounts[Black + 1]);
-    const QString white = CountText(m_board.m_discCounts[White + 1]);
-    RunOnUserInterfaceThread([&] {
-        m_editMoveCount->setText(moves);
-        m_editBlackCount->setText(black);
-        m_editWhiteCount->setText(white);
-    });
+    const Board& board = m_game.m_board;
+    m_editMoveCount->setText(CountText(board.m_moveNumber));
+    m_editBlackCount->setText(CountText(board.m_discCounts[Black + 1]));
+    m_editWhiteCount->setText(CountText(board.m_discCounts[White + 1]));
+}
+
+void CLarkstonefoldView::EnableReplayButtons(bool enabled) {
+    m_btnBack->setEnabled(enabled);
+    m_btnNext->setEnabled(enabled);
+}
+
+std::string CLarkstonefoldView::FirstPlayerText() const {
+    return m_comboFirstPlayer->currentText().toStdString();
+}
+
+void CLarkstonefoldView::SetFirstPlayerText(const std::string& text) {
+    m_comboFirstPlayer->setEditText(QString::fromStdString(text));
 }
 
 QImage CLarkstonefoldView::ComposeBoardImage() const {
+    const Board& board = m_game.m_board;
     QImage picture = BoardPicture().copy();
     const QImage& stones = StoneFrames();
     QPainter painter(&picture);
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
-            const int cell = m_board.m_cells[SquareIndex(x, y)];
+            const int cell = board.m_cells[SquareIndex(x, y)];
             if (cell == White) {
                 painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kWhiteFrame));
             } else if (cell == Black) {
@@ -270,10 +296,10 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
             }
         }
     }
-    if (m_board.m_moveNumber > 0) {
+    if (board.m_moveNumber > 0) {
         // The last entry is entry m_moveNumber - 1 whenever the history is
         // the game's; a board set up from a position has none to mark.
-        const std::vector<FlipRecord> placed = m_board.PlacedStones();
+        const std::vector<FlipRecord> placed = board.PlacedStones();
         if (!placed.empty()) {
             const FlipRecord& last = placed.back();
             if (last.color == White) {
@@ -288,41 +314,16 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
     return picture;
 }
 
-QImage CLarkstonefoldView::LastComposedImage() const {
-    std::lock_guard lock(m_imageMutex);
-    return m_shownImage;
-}
-
-void CLarkstonefoldView::ShowComposedImage(QImage image) {
-    {
-        std::lock_guard lock(m_imageMutex);
-        m_shownImage = std::move(image);
-    }
-    // Queued also on this thread: the picture is whole already, and a paint
-    // would only compose it again.
-    PostToUserInterfaceThread(this, [this] { update(0, 0, kBoardPixels, kBoardPixels); });
-}
-
 void CLarkstonefoldView::DrawBoard() {
-    ShowComposedImage(ComposeBoardImage());
+    m_shownImage = ComposeBoardImage();
+    update(0, 0, board_geometry::kPictureSize, board_geometry::kPictureSize);
 }
 
 void CLarkstonefoldView::OnDraw(QPainter& painter) {
-    QImage fresh;
-    {
-        std::lock_guard lock(m_boardReadMutex);
-        if (!g_gameStepLock.IsLocked()) {
-            fresh = ComposeBoardImage();
-        }
-    }
-    if (!fresh.isNull()) {
-        std::lock_guard lock(m_imageMutex);
-        m_shownImage = fresh;
-    }
-    const QImage shown = LastComposedImage();
-    if (!shown.isNull()) {
-        painter.drawImage(0, 0, shown);
-    }
+    // The Board is this thread's alone (a computer turn searches a copy), so
+    // every paint shows it as it is.
+    m_shownImage = ComposeBoardImage();
+    painter.drawImage(0, 0, m_shownImage);
 }
 
 void CLarkstonefoldView::paintEvent(QPaintEvent*) {
@@ -371,35 +372,33 @@ bool CLarkstonefoldView::OnUpdateCommand(int id, CommandState& state) {
     }
 }
 
-void CLarkstonefoldView::RunOnUserInterfaceThread(const std::function<void()>& effect) {
-    RunOnUserInterfaceThreadAndWait(effect);
+MessageAnswer CLarkstonefoldView::Message(const std::string& text, MessageIcon icon,
+                                          MessageButtons buttons) {
+    return ShowMessage(text, icon, buttons);
 }
 
-void CLarkstonefoldView::WaitForPaintsReadingBoard() {
-    std::lock_guard lock(m_boardReadMutex);
+void CLarkstonefoldView::Post(std::function<void()> task) {
+    PostToUserInterfaceThread(this, std::move(task));
 }
 
 void CLarkstonefoldView::PlayStoneSound() {
-    PostToUserInterfaceThread(this, [this] {
-        // Made at the first stone: without an audio device it stays
-        // silent, and a program that never sounds opens no device.
-        if (m_stoneSound == nullptr) {
-            m_stoneSound = new QSoundEffect(this);
-            m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
-        }
-        m_stoneSound->play();
-    });
+    // Made at the first stone: without an audio device it stays silent, and a
+    // program that never sounds opens no device.
+    if (m_stoneSound == nullptr) {
+        m_stoneSound = new QSoundEffect(this);
+        m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
+    }
+    m_stoneSound->play();
 }
 
-void CLarkstonefoldView::EnableFileMenu(bool enabled) {
-    RunOnUserInterfaceThread([this, enabled] {
-        auto* mainWindow = qobject_cast<QMainWindow*>(window());
-        if (mainWindow == nullptr) {
-            return;
-        }
+void CLarkstonefoldView::EnableGameSetUp(bool enabled) {
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window())) {
         const QList<QAction*> popups = mainWindow->menuBar()->actions();
         if (!popups.isEmpty()) {
             popups.front()->setEnabled(enabled);
         }
-    });
+    }
+    if (m_comboFirstPlayer != nullptr) {
+        m_comboFirstPlayer->setEnabled(enabled);
+    }
 }

@@ -196,8 +196,9 @@ QAction* CMainFrame::CommandAction(int id) const {
 }
 
 bool CMainFrame::FileCommandsAvailable() const {
-    // While a game greys the File popup, its commands stay out of reach by
-    // their keys too: a record opened or renewed mid-game would mix games.
+    // While a game greys the File popup, New, Open and the recent files stay
+    // out of reach by their keys too: a record opened or renewed mid-game
+    // would mix games.
     const QList<QAction*> popups = menuBar()->actions();
     return popups.isEmpty() || popups.front()->isEnabled();
 }
@@ -209,9 +210,13 @@ void CMainFrame::UpdateCommand(int id, CommandState& state) {
     switch (id) {
         case ID_FILE_NEW:
         case ID_FILE_OPEN:
+            state.Enable(FileCommandsAvailable());
+            return;
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
-            state.Enable(FileCommandsAvailable());
+            // The record is whole whenever the computer is not deciding, in
+            // the player's turn too (by Ctrl+S: the popup is greyed).
+            state.Enable(m_view->CanSaveRecord());
             return;
         case ID_VIEW_STATUS_BAR:
             state.SetCheck(!statusBar()->isHidden());
@@ -359,7 +364,8 @@ bool CMainFrame::event(QEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     g_stopRequested = true;
     // The record is never marked modified, so nothing asks about saving; a
-    // running step must end before the view and the document go.
-    m_view->WaitForRunningStep();
+    // computer turn still deciding must end before the view and the document
+    // go.
+    m_view->AbandonComputerTurn();
     event->accept();
 }

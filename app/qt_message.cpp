@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/user_interface_thread.h"
-
 namespace {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
@@ -35,13 +33,9 @@ MessageAnswer ShowOnThisThread(const std::string& text, MessageIcon icon, Messag
 }  // namespace
 
 MessageAnswer ShowQtMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) {
-        return ShowOnThisThread(text, icon, buttons);
-    }
-    MessageAnswer answer = MessageAnswer::Ok;
-    RunOnUserInterfaceThreadAndWait([&] { answer = ShowOnThisThread(text, icon, buttons); });
-    return answer;
+    // Every message comes from the user-interface thread: the computer's worker
+    // only posts its result.
+    return ShowOnThisThread(text, icon, buttons);
 }
 
 void InstallQtMessageFunction() {

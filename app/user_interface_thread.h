@@ -3,8 +3,7 @@
 //
 // Qt's own queued calls synchronise inside Qt, where the thread sanitizer
 // cannot see it, so each hand-off also passes through a mutex of ours: what
-// the worker wrote before it handed the work over is seen by the work, and
-// what the work wrote is seen by the worker once it is told the work is done.
+// the worker wrote before it handed the work over is seen by the work.
 #pragma once
 
 #include <functional>
@@ -14,8 +13,3 @@ class QObject;
 // Runs work soon on the thread of context (of the application when context is
 // null) and returns at once. Dropped unrun if context is destroyed first.
 void PostToUserInterfaceThread(QObject* context, std::function<void()> work);
-
-// Runs work on the application's thread and returns when it has run; on that
-// thread it runs at once. That thread must keep processing events meanwhile,
-// never block waiting for the caller.
-void RunOnUserInterfaceThreadAndWait(const std::function<void()>& work);

@@ -71,7 +71,8 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t nodesBefore = search.Nodes();
         auto lastReport = start;
-        search.SetProgress([&](std::uint64_t nodes) {
+        SearchControl control;
+        control.nodes = [&](std::uint64_t nodes) {
             const auto now = std::chrono::steady_clock::now();
             if (now - lastReport >= std::chrono::seconds(1)) {
                 lastReport = now;
@@ -79,8 +80,8 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
                     << static_cast<long long>(SecondsSince(start)) << " s\n"
                     << std::flush;
             }
-        });
-        const fast::SolveResult result = search.Solve(line.board);
+        };
+        const fast::SolveResult result = search.Solve(line.board, control);
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
 

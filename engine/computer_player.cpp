@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/fast/fast_search.h"
-#include "flow/shared_state.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
         return v;
     }
     for (int i = 0; i < moves.size; ++i) {
-        if (g_stopRequested.load(std::memory_order_relaxed)) {
+        if (m_control.StopRequested()) {
             return -kInfinity;
         }
         PlayListedMove(board, moves.list[i]);
@@ -95,12 +94,8 @@ int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta
     // The fast search knows the three evaluators exactly, and nothing else.
     fast::LeafSettings leaf;
     if (typeid(*m_evaluator) == typeid(MiddleEvaluator)) {
-        const auto& middle = static_cast<const MiddleEvaluator&>(*m_evaluator);
         leaf.rule = fast::LeafRule::kMiddle;
-        leaf.weights = {middle.m_mobilityWeight,     middle.m_opennessWeight,
-                        middle.m_cornerAccessWeight, middle.m_xSquareWeight,
-                        middle.m_cornerWeight,       middle.m_stableWeight,
-                        middle.m_patternWeight};
+        leaf.weights = static_cast<const MiddleEvaluator&>(*m_evaluator).Weights();
     } else if (typeid(*m_evaluator) == typeid(WldEvaluator)) {
         leaf.rule = fast::LeafRule::kWinLossDraw;
     } else if (typeid(*m_evaluator) == typeid(PerfectEvaluator)) {
@@ -112,7 +107,7 @@ int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta
     fast::SharedSearch& shared = fast::TheSharedSearch();
     const std::lock_guard<std::mutex> lock(shared.mutex);
     const std::uint64_t nodesBefore = shared.search.Nodes();
-    const int value = shared.search.Value(board, depth, alpha, beta, leaf);
+    const int value = shared.search.Value(board, depth, alpha, beta, leaf, m_control);
     m_searchCalls += shared.search.Nodes() - nodesBefore;
     return value;
 }
@@ -123,8 +118,7 @@ int ComputerPlayer::SearchRoot(Board& board, int depth) {
     int chosen = 0;
     for (int i = 0; i < moves.size; ++i) {
         const Move move = moves.list[i];
-        g_statusText.Set(ProgressText(move, moves.size - i));
-        WakeUserInterface();
+        m_control.ReportCandidate(ProgressText(move, moves.size - i));
         PlayListedMove(board, move);
         // Later candidates only need to show whether they beat the best so
         // far; only a strictly better one replaces it, so the first of equals
@@ -136,8 +130,7 @@ int ComputerPlayer::SearchRoot(Board& board, int depth) {
             chosen = i;
         }
     }
-    g_statusText.Set("あなたの手番...");
-    WakeUserInterface();
+    m_control.ReportFinished();
     m_rootValue = best;
     return chosen;
 }
@@ -166,20 +159,12 @@ bool ComputerPlayer::Think(Board& board) {
         depth = 60;
     } else {
         auto middle = std::make_unique<MiddleEvaluator>();
-        middle->m_mobilityWeight = 1;
-        middle->m_opennessWeight = -3;
-        middle->m_cornerAccessWeight = 12;
-        middle->m_xSquareWeight = 12;
-        middle->m_cornerWeight = 50;
-        middle->m_stableWeight = 12;
-        middle->m_patternWeight = 5;
+        middle->SetWeights(kGameWeights);
         evaluator = std::move(middle);
         depth = m_midgameDepth;
     }
 
     m_evaluator = evaluator.get();
-    // Only a stop asked for during this search counts.
-    g_stopRequested.store(false);
     const int index = SearchRoot(board, depth);
     m_searchRan = true;
     evaluator.reset();

@@ -8,30 +8,36 @@
 
 #include "board/board.h"
 #include "engine/evaluator.h"
+#include "engine/search_control.h"
 
 class ComputerPlayer {
   public:
     // The bound of every search window; a stopped node returns its negation.
-    static constexpr int kInfinity = 99999;
+    static constexpr int kInfinity = kSearchBound;
 
     // Decides the move for the side to move, plays it and returns true; when
-    // there is no move, passes and returns false.
+    // there is no move, passes and returns false. Only m_control stops it: the
+    // caller makes its stop flag ready before it asks, so that a stop at any
+    // moment of the decision counts.
     bool Think(Board& board);
 
     // The index, in the current legal-move list, of the move to play. Every
     // candidate is searched depth - 1 further; the first of equally valued
-    // candidates wins. Writes a progress text per candidate. Needs
+    // candidates wins. Reports each candidate and the end through m_control.
+    // Needs
     // m_evaluator; leaves the board as it found it.
     int SearchRoot(Board& board, int depth);
 
     // Fail-hard negamax with alpha-beta: the value of the position for the
     // side to move, or a bound of it outside (alpha, beta). Moves are tried
-    // in list order with no reordering; a pass costs no depth; once the stop
-    // flag is seen, every node about to try a move returns -kInfinity. Leaves
+    // in list order with no reordering; a pass costs no depth; once m_control
+    // asks it to stop, every node about to try a move returns -kInfinity. Leaves
     // the board as it found it. This plain form is kept as the reference that
     // any faster search must agree with.
     int Search(Board& board, int depth, int alpha, int beta);
 
+    // What stops the search and where its progress goes; set by the owner.
+    SearchControl m_control;
     // Lent to the search for one decision; none at any other time.
     Evaluator* m_evaluator = nullptr;
     int m_midgameDepth = 8;

@@ -65,6 +65,21 @@ int RunLength(const LineView& view, int c) {
 
 }  // namespace
 
+MiddleWeights MiddleEvaluator::Weights() const {
+    return {m_mobilityWeight, m_opennessWeight, m_cornerAccessWeight, m_xSquareWeight,
+            m_cornerWeight,   m_stableWeight,   m_patternWeight};
+}
+
+void MiddleEvaluator::SetWeights(const MiddleWeights& weights) {
+    m_mobilityWeight = weights.mobility;
+    m_opennessWeight = weights.openness;
+    m_cornerAccessWeight = weights.cornerAccess;
+    m_xSquareWeight = weights.xSquare;
+    m_cornerWeight = weights.corner;
+    m_stableWeight = weights.stable;
+    m_patternWeight = weights.pattern;
+}
+
 int MiddleEvaluator::Evaluate(const Board& board) const {
     const auto& cells = board.m_cells;
     const int t = board.m_sideToMove;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "engine/middle_weights.h"
 
 class Evaluator {
   public:
@@ -19,13 +20,16 @@ class MiddleEvaluator : public Evaluator {
   public:
     int Evaluate(const Board& board) const override;
 
-    int m_mobilityWeight = 1;
-    int m_opennessWeight = -3;
-    int m_cornerAccessWeight = 12;
-    int m_xSquareWeight = 12;
-    int m_cornerWeight = 50;
-    int m_stableWeight = 12;
-    int m_patternWeight = 5;
+    MiddleWeights Weights() const;
+    void SetWeights(const MiddleWeights& weights);
+
+    int m_mobilityWeight = kGameWeights.mobility;
+    int m_opennessWeight = kGameWeights.openness;
+    int m_cornerAccessWeight = kGameWeights.cornerAccess;
+    int m_xSquareWeight = kGameWeights.xSquare;
+    int m_cornerWeight = kGameWeights.corner;
+    int m_stableWeight = kGameWeights.stable;
+    int m_patternWeight = kGameWeights.pattern;
 };
 
 // Win, draw or loss only: the sign of the disc difference.

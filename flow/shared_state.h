@@ -12,30 +12,30 @@
 // A text that one thread assigns whole and another copies; a reader never
 // sees a half-written text.
 class GuardedText {
-public:
+  public:
     void Set(std::string text);
     std::string Get() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::string m_text;
 };
 
 // A counting semaphore with an initial and a maximum count of 1.
 class GameStepSemaphore {
-public:
+  public:
     void Acquire() { m_semaphore.acquire(); }
     bool TryAcquire() { return m_semaphore.try_acquire(); }
     void Release() { m_semaphore.release(); }
 
-private:
+  private:
     std::binary_semaphore m_semaphore{1};
 };
 
 // The single lock over the game-step semaphore. Created without taking it;
 // its held state can be read from any thread without taking the lock.
 class GameStepLock {
-public:
+  public:
     explicit GameStepLock(GameStepSemaphore& semaphore) : m_semaphore(semaphore) {}
 
     // Waits without time limit.
@@ -52,7 +52,7 @@ public:
     }
     bool IsLocked() const { return m_held.load(); }
 
-private:
+  private:
     GameStepSemaphore& m_semaphore;
     std::atomic<bool> m_held{false};
 };

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/computer_player.h"
-#include "flow/shared_state.h"
 
 namespace {
 
@@ -37,17 +36,16 @@ struct Decision {
     double milliseconds;
 };
 
-std::vector<std::string>* g_shown = nullptr;
-
 Decision Decide(ComputerPlayer& player, const Board& position) {
     Board board = position;
     std::vector<std::string> shown;
-    g_shown = &shown;
+    player.m_control.candidate = [&shown](const std::string& text) { shown.push_back(text); };
+    player.m_control.finished = [&shown] { shown.push_back("(finished)"); };
     const auto start = std::chrono::steady_clock::now();
     player.Think(board);
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
-    g_shown = nullptr;
+    player.m_control = {};
     return {player.m_chosenMove, player.m_rootValue, shown, elapsed.count()};
 }
 
@@ -93,12 +91,6 @@ int main(int argc, char** argv) {
     std::printf("seed %u, %d games, depth %d, win/loss/draw from move %d, exact from move %d\n",
                 settings.seed, settings.games, settings.depth, settings.wldFrom,
                 settings.perfectFrom);
-    SetUserInterfaceWakeUp([] {
-        if (g_shown != nullptr) {
-            g_shown->push_back(g_statusText.Get());
-        }
-    });
-
     auto configure = [&](ComputerPlayer& player, bool reference) {
         player.m_useReferenceSearch = reference;
         player.m_midgameDepth = settings.depth;
@@ -146,6 +138,5 @@ int main(int argc, char** argv) {
             game + 1, compared, differences, referenceTotal / 1000, fastTotal / 1000);
         std::fflush(stdout);
     }
-    SetUserInterfaceWakeUp({});
     return differences == 0 ? 0 : 1;
 }

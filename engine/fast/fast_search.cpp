@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/fast/last_flips.h"
-#include "flow/shared_state.h"
 
 namespace fast {
 namespace {
@@ -11,6 +10,9 @@ namespace {
 // Above every value any leaf rule gives, far below overflow when negated.
 constexpr int kInfinity = 1 << 20;
 constexpr std::uint64_t kPollInterval = 16384;
+
+// What a search is controlled by before the first one starts: nothing.
+const SearchControl kUncontrolled;
 
 // Positions with at most this many empty squares are solved without the
 // table and without sorting; parity alone orders their moves.
@@ -189,16 +191,14 @@ void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t con
 }  // namespace
 
 FastSearch::FastSearch(std::size_t tableBytes)
-    : m_table(tableBytes), m_orderValue(kOrderWeights) {}
+    : m_table(tableBytes), m_orderValue(kOrderWeights), m_control(&kUncontrolled) {}
 
 FastSearch::~FastSearch() = default;
 
 bool FastSearch::Poll() {
     m_nextPoll = m_nodes + kPollInterval;
-    if (m_progress) {
-        m_progress(m_nodes);
-    }
-    if (g_stopRequested.load(std::memory_order_relaxed)) {
+    m_control->ReportNodes(m_nodes);
+    if (m_control->StopRequested()) {
         m_aborted = true;
     }
     return m_aborted;
@@ -286,11 +286,11 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    const bool finished = SearchCandidates(
-        list, count, p, alpha, beta, best, bestMove, m_aborted,
-        [&](const Position& child, int a, int b) {
-            return -Middle(leaf, child, depth - 1, -b, -a, -computerSide);
-        });
+    const bool finished =
+        SearchCandidates(list, count, p, alpha, beta, best, bestMove, m_aborted,
+                         [&](const Position& child, int a, int b) {
+                             return -Middle(leaf, child, depth - 1, -b, -a, -computerSide);
+                         });
     if (!finished) {
         return 0;
     }
@@ -495,11 +495,11 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    const bool finished = SearchCandidates(
-        list, count, p, alpha, beta, best, bestMove, m_aborted,
-        [&](const Position& child, int a, int b) {
-            return -End<kEmptiesToWinner>(child, -b, -a, empties - 1);
-        });
+    const bool finished =
+        SearchCandidates(list, count, p, alpha, beta, best, bestMove, m_aborted,
+                         [&](const Position& child, int a, int b) {
+                             return -End<kEmptiesToWinner>(child, -b, -a, empties - 1);
+                         });
     if (!finished) {
         return 0;
     }
@@ -526,8 +526,8 @@ int FastSearch::WinLossDraw(const Position& p, int alpha, int beta, int empties)
     return Sign(End<false>(p, low, high, empties));
 }
 
-int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
-                      const LeafSettings& leaf) {
+int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
+                      const SearchControl& control) {
     const Position p = PositionOf(board);
     const int empties = p.Empties();
     const int computerSide = ComputerSide(board.m_sideToMove, leaf.computerColor);
@@ -544,9 +544,10 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
                 return DifferenceLeaf{}.Evaluate(p, 0, 0);
         }
     }
-    if (g_stopRequested.load()) {
+    if (control.StopRequested()) {
         return -kSearchBound;
     }
+    m_control = &control;
     m_aborted = false;
     m_nextPoll = m_nodes + kPollInterval;
     m_table.NewSearch();
@@ -582,8 +583,9 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta,
     return m_aborted ? -kSearchBound : value;
 }
 
-SolveResult FastSearch::Solve(const Board& board) {
+SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) {
     SolveResult result;
+    m_control = &control;
     Position p = PositionOf(board);
     const int empties = p.Empties();
     m_aborted = false;

@@ -20,6 +20,7 @@
 #include "engine/fast/bitboard.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/transposition_table.h"
+#include "engine/search_control.h"
 
 namespace fast {
 
@@ -52,7 +53,7 @@ class FastSearch {
   public:
     static constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
     // The bound of the search window; a stopped search returns its negation.
-    static constexpr int kSearchBound = 99999;
+    static constexpr int kSearchBound = ::kSearchBound;
 
     explicit FastSearch(std::size_t tableBytes = kDefaultTableBytes);
     ~FastSearch();
@@ -63,21 +64,17 @@ class FastSearch {
     // ahead (a pass costs no depth; a depth of 0 or less values the position
     // itself),
     // with the window (alpha, beta): exact when inside the window, otherwise a
-    // bound on the same side of it as the true value. -kSearchBound when the
-    // stop flag ended the search. The board is not changed.
-    int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf);
+    // bound on the same side of it as the true value. -kSearchBound when
+    // control stopped the search. The board is not changed.
+    int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
+              const SearchControl& control = {});
 
     // Solves the position to the end of the game. Stops early (with a
-    // meaningless result) only when the stop flag is set.
-    SolveResult Solve(const Board& board);
+    // meaningless result) only when control asks it to.
+    SolveResult Solve(const Board& board, const SearchControl& control = {});
 
     // Nodes visited since construction.
     std::uint64_t Nodes() const { return m_nodes; }
-    // Called every few thousand nodes with the node count, on the searching
-    // thread.
-    void SetProgress(std::function<void(std::uint64_t)> progress) {
-        m_progress = std::move(progress);
-    }
     std::size_t TableBytes() const { return m_table.Bytes(); }
     // Forgets every position searched so far, so that a search can be timed
     // as if it were the first.
@@ -101,7 +98,8 @@ class FastSearch {
     template <bool kEmptiesToWinner>
     int LastSquare(const Position& p, int bit);
     int WinLossDraw(const Position& p, int alpha, int beta, int empties);
-    // Checks the stop flag and reports progress; true when the search must end.
+    // Reports progress and asks m_control whether to stop; true when the
+    // search must end.
     bool Poll();
     void PrepareMiddle(const MiddleWeights& weights);
 
@@ -113,7 +111,8 @@ class FastSearch {
     std::uint64_t m_nodes = 0;
     std::uint64_t m_nextPoll = 0;
     bool m_aborted = false;
-    std::function<void(std::uint64_t)> m_progress;
+    // The control of the search under way (of the last one between searches).
+    const SearchControl* m_control;
 };
 
 // One search for the whole process, made on first use and never destroyed,

@@ -4,27 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/edge_patterns.h"
+
 namespace fast {
 
 namespace {
 
 // A line of eight squares: +1 own, -1 opponent, 0 empty.
 using Line = std::array<int, 8>;
-
-// Edge sequences and their values, X for the colour scored; each row stands
-// for itself and its reverse.
-struct PatternRow {
-    int value;
-    std::string_view sequence;
-};
-
-constexpr PatternRow kPatterns[] = {
-    {12, ".OOOOOOX"}, {12, ".OOOOOXX"}, {12, "X.OOOOOX"}, {12, "XXXXXXXX"},  {10, ".OOOOXO."},
-    {10, ".OOOXOO."}, {10, ".OOOXXO."}, {10, ".OOXXOO."}, {10, ".OOXXXO."},  {10, ".OXXXXO."},
-    {9, "..OOOOOX"},  {9, ".OOOOOX."},  {9, ".XXXXXXX"},  {8, ".OXXXXXO"},   {8, ".XXXXXX."},
-    {8, "OXXXXXXX"},  {6, "..XXXX.."},  {6, "OXXXXXXO"},  {5, "OOXXXXXO"},   {4, ".XXXXX.O"},
-    {-4, "..XXXXX."}, {-8, "..O.O.XX"}, {-8, "..OXO..X"}, {-12, ".X.XXXX."}, {-12, ".XX.XXX."},
-};
 
 // The pattern value of the line for colour c.
 int PatternValue(const Line& line, int c) {
@@ -33,7 +20,7 @@ int PatternValue(const Line& line, int c) {
         text[i] = line[i] == c ? 'X' : line[i] == -c ? 'O' : '.';
     }
     std::string reversed(text.rbegin(), text.rend());
-    for (const PatternRow& row : kPatterns) {
+    for (const edge_patterns::Row& row : edge_patterns::kRows) {
         if (row.sequence == text || row.sequence == reversed) {
             return row.value;
         }

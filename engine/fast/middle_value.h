@@ -6,19 +6,11 @@
 #include <array>
 
 #include "engine/fast/bitboard.h"
+#include "engine/middle_weights.h"
 
 namespace fast {
 
-struct MiddleWeights {
-    int mobility = 1;
-    int openness = -3;
-    int cornerAccess = 12;
-    int xSquare = 12;
-    int corner = 50;
-    int stable = 12;
-    int pattern = 5;
-    friend bool operator==(const MiddleWeights&, const MiddleWeights&) = default;
-};
+using ::MiddleWeights;
 
 // The value of the wipe-out term only depends on whether the side to move is
 // the computer: +1 when it is, -1 when the opponent is, 0 when the computer's

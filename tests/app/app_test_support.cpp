@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QThread>
 
 #include "flow/shared_state.h"
 
 MessageRecorder::MessageRecorder() {
-    m_previous = SetMessageFunction([this](const std::string& text, MessageIcon, MessageButtons) {
-        m_texts.push_back(text);
-        return m_answer;
-    });
+    m_previous = SetMessageFunction(
+        [this](const std::string& text, MessageIcon icon, MessageButtons buttons) {
+            m_texts.push_back(text);
+            m_messages.push_back({text, icon, buttons, QThread::currentThread() == qApp->thread()});
+            if (m_onMessage) {
+                m_onMessage(text);
+            }
+            return m_answer;
+        });
 }
 
 MessageRecorder::~MessageRecorder() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +14,24 @@
 #include "app/larkstonefold_app.h"
 #include "flow/message.h"
 
-// Answers every message box with `answer` and keeps its text.
+struct RecordedMessage {
+    std::string text;
+    MessageIcon icon;
+    MessageButtons buttons;
+    bool onUserInterfaceThread;
+};
+
+// Answers every message box with `answer` and keeps what it was asked.
 class MessageRecorder {
   public:
     MessageRecorder();
     ~MessageRecorder();
 
     std::vector<std::string> m_texts;
+    std::vector<RecordedMessage> m_messages;
     MessageAnswer m_answer = MessageAnswer::Ok;
+    // Called with each message before it is answered.
+    std::function<void(const std::string&)> m_onMessage;
 
   private:
     MessageFunction m_previous;

@@ -163,7 +163,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     Type(Qt::CTRL | Qt::Key_S);
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_proposedName, QStringLiteral("棋譜.dat"));
-    EXPECT_FALSE(m_frame->View()->m_gameRunning);
+    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
 
     // The game menu's labels are no keys; the edit and pane keys reach
     // nothing.
@@ -174,7 +174,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_openCalls, 0);
     EXPECT_TRUE(m_messages.m_texts.empty());
-    EXPECT_FALSE(m_frame->View()->m_gameRunning);
+    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
 
     Type(Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);
@@ -191,16 +191,18 @@ TEST_F(FrameTest, CtrlNRenewsTheRecordAlthoughNoItemSaysSo) {
     EXPECT_EQ(m_app->Document()->GetTitle(), "棋譜");
 }
 
-TEST_F(FrameTest, FileCommandsAreOutOfReachWhileTheFileMenuIsGreyed) {
+// While a game greys the File popup, New, Open and the recent files are out
+// of reach by their keys too; Ctrl+S still saves.
+TEST_F(FrameTest, OnlySavingIsReachableWhileTheFileMenuIsGreyed) {
     CLarkstonefoldView* view = m_frame->View();
-    view->EnableFileMenu(false);
-    Type(Qt::CTRL | Qt::Key_S);
+    view->EnableGameSetUp(false);
     Type(Qt::CTRL | Qt::Key_O);
-    m_frame->OnCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(m_dialogs.m_saveCalls, 0);
+    Type(Qt::CTRL | Qt::Key_N);
     EXPECT_EQ(m_dialogs.m_openCalls, 0);
+    Type(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(m_dialogs.m_saveCalls, 1);
 
-    view->EnableFileMenu(true);
+    view->EnableGameSetUp(true);
     Type(Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);
 }

@@ -1,14 +1,11 @@
-// The program's message boxes: captioned with the application's name, shown
-// on the user-interface thread, with the worker that asked waiting for the
-// answer.
+// The program's message boxes: captioned with the application's name, with
+// the icon and buttons asked for, and the answer handed back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <atomic>
-#include <thread>
 
 #include "app/qt_message.h"
 
@@ -23,8 +20,8 @@ struct Shown {
 };
 
 // Answers the next box with the button `press`, keeping what it showed.
-MessageAnswer AskFromWorker(const char* text, MessageIcon icon, MessageButtons buttons,
-                            QMessageBox::StandardButton press, Shown& shown) {
+MessageAnswer Ask(const char* text, MessageIcon icon, MessageButtons buttons,
+                  QMessageBox::StandardButton press, Shown& shown) {
     QTimer answerer;
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
@@ -40,26 +37,15 @@ MessageAnswer AskFromWorker(const char* text, MessageIcon icon, MessageButtons b
         box->button(press)->click();
     });
     answerer.start();
-
-    std::atomic<bool> done = false;
-    MessageAnswer answer = MessageAnswer::Ok;
-    std::thread worker([&] {
-        answer = ShowQtMessage(text, icon, buttons);
-        done = true;
-    });
-    while (!done) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    worker.join();
-    return answer;
+    return ShowQtMessage(text, icon, buttons);
 }
 
 }  // namespace
 
-TEST(QtMessage, WorkerWaitsForTheAnswerFromTheUserInterfaceThread) {
+TEST(QtMessage, ShowsTheBoxAskedForAndHandsBackTheAnswer) {
     Shown shown;
-    EXPECT_EQ(AskFromWorker("ゲームを中止します。    ", MessageIcon::Question,
-                            MessageButtons::OkCancel, QMessageBox::Cancel, shown),
+    EXPECT_EQ(Ask("ゲームを中止します。    ", MessageIcon::Question, MessageButtons::OkCancel,
+                  QMessageBox::Cancel, shown),
               MessageAnswer::Cancel);
     EXPECT_EQ(shown.caption, QStringLiteral("Larkstonefold"));
     EXPECT_EQ(shown.text, QStringLiteral("ゲームを中止します。    "));
@@ -67,9 +53,9 @@ TEST(QtMessage, WorkerWaitsForTheAnswerFromTheUserInterfaceThread) {
     EXPECT_EQ(shown.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_TRUE(shown.onUserInterfaceThread);
 
-    EXPECT_EQ(AskFromWorker("ゲーム終了    ", MessageIcon::Information, MessageButtons::Ok,
-                            QMessageBox::Ok, shown),
-              MessageAnswer::Ok);
+    EXPECT_EQ(
+        Ask("ゲーム終了    ", MessageIcon::Information, MessageButtons::Ok, QMessageBox::Ok, shown),
+        MessageAnswer::Ok);
     EXPECT_EQ(shown.icon, QMessageBox::Information);
     EXPECT_EQ(shown.buttons, QMessageBox::Ok);
 }

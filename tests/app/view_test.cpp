@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
@@ -62,10 +63,10 @@ TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
     ASSERT_NE(m_view.m_comboFirstPlayer, nullptr);
     EXPECT_EQ(m_view.size(), QSize(604, 432));
     EXPECT_FALSE(m_view.m_controlsReady == false);
-    EXPECT_FALSE(m_view.m_gameRunning);
-    EXPECT_FALSE(m_view.m_recordMode);
-    EXPECT_EQ(m_view.m_firstPlayer, -1);
-    EXPECT_EQ(m_view.m_replayPos, 0);
+    EXPECT_FALSE(m_view.m_game.m_gameRunning);
+    EXPECT_FALSE(m_view.m_game.m_recordMode);
+    EXPECT_EQ(m_view.m_game.m_firstPlayer, -1);
+    EXPECT_EQ(m_view.m_game.m_replayPos, 0);
 
     QComboBox* combo = m_view.m_comboFirstPlayer;
     EXPECT_TRUE(combo->isEditable());
@@ -183,7 +184,7 @@ TEST_F(ViewTest, MoveRowsAndCountBoxes) {
     }
 
     std::string error;
-    ASSERT_TRUE(m_view.m_board.SetUpFromText(
+    ASSERT_TRUE(m_view.m_game.m_board.SetUpFromText(
         std::string(8, 'X') + std::string(8, 'O') + std::string(48, '-') + " X", error))
         << error;
     m_view.ShowCounts();
@@ -192,21 +193,20 @@ TEST_F(ViewTest, MoveRowsAndCountBoxes) {
     EXPECT_EQ(m_view.m_editWhiteCount->text(), QStringLiteral("8 "));
 }
 
-TEST_F(ViewTest, WorkerHandsRowsAndCountsToTheUserInterfaceThread) {
-    std::atomic<bool> done = false;
+TEST_F(ViewTest, WorkPostedFromAWorkerRunsOnTheUserInterfaceThread) {
+    std::atomic<bool> ran = false;
     std::thread worker([&] {
-        m_view.AddMoveRow(0, 1, Move{4, 3});
-        m_view.ShowCounts();
-        m_view.DrawBoard();
-        done = true;
+        m_view.Post([&] {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            m_view.AddMoveRow(0, 1, Move{4, 3});
+            ran = true;
+        });
     });
-    while (!done) {
+    worker.join();
+    while (!ran) {
         QApplication::processEvents();
     }
-    worker.join();
     EXPECT_EQ(m_view.m_listMoves->topLevelItemCount(), 1);
-    EXPECT_EQ(m_view.m_editBlackCount->text(), QStringLiteral("2 "));
-    EXPECT_FALSE(m_view.LastComposedImage().isNull());
 }
 
 TEST_F(ViewTest, StartingStonesAreDrawnWithoutMark) {
@@ -224,7 +224,7 @@ TEST_F(ViewTest, StartingStonesAreDrawnWithoutMark) {
 }
 
 TEST_F(ViewTest, MarkFollowsTheStonePlacedLast) {
-    Board& board = m_view.m_board;
+    Board& board = m_view.m_game.m_board;
     ASSERT_TRUE(board.PlayMove(Move{6, 5}));  // black F5 flips E5
     m_view.DrawBoard();
     QImage picture = m_view.LastComposedImage();
@@ -255,7 +255,7 @@ TEST_F(ViewTest, CornerStoneEndsOnTheLastPixelOfTheField) {
     const std::string empty(8, '-');
     const std::string position =
         empty + empty + empty + "---OX---" + "---XO---" + empty + empty + "------OX" + " X";
-    ASSERT_TRUE(m_view.m_board.SetUpFromText(position, error)) << error;
+    ASSERT_TRUE(m_view.m_game.m_board.SetUpFromText(position, error)) << error;
     m_view.DrawBoard();
     const QImage picture = m_view.LastComposedImage();
     EXPECT_EQ(Block(picture, 361, 361), StoneFrame(2));
@@ -265,23 +265,8 @@ TEST_F(ViewTest, CornerStoneEndsOnTheLastPixelOfTheField) {
     EXPECT_EQ(CountPixels(picture, kMarkYellow), 0);
 }
 
-TEST_F(ViewTest, PaintLeavesTheBoardAloneWhileAGameStepHoldsIt) {
-    m_view.resize(604, 432);
-    QImage before = m_view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    g_gameStepLock.Lock();
-    m_view.WaitForPaintsReadingBoard();
-    ASSERT_TRUE(m_view.m_board.PlayMove(Move{6, 5}));
-    QImage during = m_view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    g_gameStepLock.Unlock();
-    QImage after = m_view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-
-    EXPECT_EQ(Block(during, 265, 217), Block(before, 265, 217));
-    EXPECT_EQ(Block(after, 265, 217), StoneFrame(4));
-}
-
 TEST_F(ViewTest, StoneSoundIsHarmlessWithoutAnAudioDevice) {
-    std::thread worker([this] { m_view.PlayStoneSound(); });
-    worker.join();
+    m_view.PlayStoneSound();
     m_view.PlayStoneSound();
     for (int i = 0; i < 20; ++i) {
         ProcessEvents();

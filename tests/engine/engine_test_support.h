@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <random>
@@ -13,8 +14,26 @@
 
 #include "board/board.h"
 #include "engine/evaluator.h"
+#include "engine/search_control.h"
 
 namespace engine_test {
+
+// What a search reported to a control of the test's own, in order: each
+// candidate's text, then kFinished. Read on the searching thread.
+inline const std::string kFinished = "(finished)";
+
+struct RecordedControl {
+    std::atomic<bool> stop{false};
+    std::vector<std::string> reports;
+
+    SearchControl Bind() {
+        SearchControl control;
+        control.stop = &stop;
+        control.candidate = [this](const std::string& text) { reports.push_back(text); };
+        control.finished = [this] { reports.push_back(kFinished); };
+        return control;
+    }
+};
 
 // The squares of a position where X has no move and O's only move is a4,
 // after which neither side can move; a blank and the side follow.

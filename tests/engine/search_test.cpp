@@ -5,7 +5,6 @@
 
 #include "engine/computer_player.h"
 #include "engine_test_support.h"
-#include "flow/shared_state.h"
 
 namespace {
 
@@ -49,10 +48,7 @@ const std::string kStuck =
     "--------"
     "-------X X";
 
-class SearchTest : public ::testing::Test {
-  protected:
-    void TearDown() override { g_stopRequested.store(false); }
-};
+class SearchTest : public ::testing::Test {};
 
 // The value a leaf after the root's move m is worth to the root's side.
 ScriptedEvaluator ByRootMove(const std::vector<int>& values, const Board& root) {
@@ -190,9 +186,11 @@ TEST_F(SearchTest, PassCostsNoDepth) {
 }
 
 TEST_F(SearchTest, StopSetBeforeTheSearch) {
-    g_stopRequested.store(true);
+    engine_test::RecordedControl control;
+    control.stop.store(true);
     ScriptedEvaluator evaluator([](const Board&) { return 42; });
     ComputerPlayer player;
+    player.m_control = control.Bind();
     player.m_evaluator = &evaluator;
 
     SpyBoard start =
@@ -219,17 +217,18 @@ TEST_F(SearchTest, StopSetDuringTheSearch) {
     for (int depth = 1; depth <= 5; ++depth) {
         Board board;
         const Snapshot before(board);
-        ScriptedEvaluator evaluator([](const Board&) {
-            g_stopRequested.store(true);
+        engine_test::RecordedControl control;
+        ScriptedEvaluator evaluator([&control](const Board&) {
+            control.stop.store(true);
             return 5;
         });
         ComputerPlayer player;
+        player.m_control = control.Bind();
         player.m_evaluator = &evaluator;
         EXPECT_EQ(player.Search(board, depth, -kInf, kInf), depth % 2 == 1 ? -kInf : kInf)
             << "depth " << depth;
         EXPECT_EQ(evaluator.m_calls, 1);
         EXPECT_TRUE(Snapshot(board) == before);
-        g_stopRequested.store(false);
     }
 }
 
@@ -282,22 +281,21 @@ TEST_F(SearchTest, RootGoesOnThroughEveryCandidateAfterAStop) {
     // the second is worth more, so its node goes on to the next move and
     // meets the stop there.
     int calls = 0;
+    engine_test::RecordedControl control;
     ScriptedEvaluator evaluator([&](const Board&) {
         if (++calls == leavesOfFirst + 1) {
-            g_stopRequested.store(true);
+            control.stop.store(true);
             return 100;
         }
         return 0;
     });
-    std::vector<std::string> texts;
-    SetUserInterfaceWakeUp([&] { texts.push_back(g_statusText.Get()); });
     ComputerPlayer player;
+    player.m_control = control.Bind();
     player.m_evaluator = &evaluator;
     EXPECT_EQ(player.SearchRoot(board, 2), 1);
     EXPECT_EQ(player.m_rootValue, kInf);
-    SetUserInterfaceWakeUp({});
-    EXPECT_EQ(texts.size(), 5u);
-    EXPECT_EQ(texts.back(), "あなたの手番...");
+    EXPECT_EQ(control.reports.size(), 5u);
+    EXPECT_EQ(control.reports.back(), engine_test::kFinished);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "engine/computer_player.h"
-#include "flow/shared_state.h"
 
 namespace {
 
@@ -20,29 +20,30 @@ TEST(StopFromAnotherThread, EndsTheSearchAndTheMoveIsStillPlayed) {
     // Far beyond anything that could finish: only the stop ends this search.
     player.m_midgameDepth = 60;
 
-    std::atomic<int> progressShown{0};
-    SetUserInterfaceWakeUp([&] { progressShown.fetch_add(1); });
+    std::atomic<bool> stop{false};
+    std::atomic<int> candidates{0};
+    std::atomic<bool> finished{false};
+    player.m_control.stop = &stop;
+    player.m_control.candidate = [&](const std::string&) { candidates.fetch_add(1); };
+    player.m_control.finished = [&] { finished.store(true); };
     auto thinking = std::async(std::launch::async, [&] { return player.Think(board); });
-    // The first progress text comes after the driver has cleared the flag.
-    while (progressShown.load() == 0) {
+    while (candidates.load() == 0) {
         std::this_thread::yield();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    g_stopRequested.store(true);
+    stop.store(true);
 
     if (thinking.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
         ADD_FAILURE() << "the search did not stop";
         std::_Exit(1);
     }
     EXPECT_TRUE(thinking.get());
-    SetUserInterfaceWakeUp({});
     EXPECT_EQ(board.m_moveNumber, 1);
     EXPECT_EQ(board.m_sideToMove, White);
     EXPECT_EQ(player.m_evaluator, nullptr);
-    // Four candidates announced, then the player's turn.
-    EXPECT_EQ(progressShown.load(), 5);
-    EXPECT_EQ(g_statusText.Get(), "あなたの手番...");
-    g_stopRequested.store(false);
+    // Four candidates announced, then the end.
+    EXPECT_EQ(candidates.load(), 4);
+    EXPECT_TRUE(finished.load());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "engine/computer_player.h"
 #include "engine_test_support.h"
-#include "flow/shared_state.h"
 
 namespace {
 
@@ -46,30 +45,26 @@ class SpyBoard : public Board {
 
 class ThinkTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        g_statusText.Set("before");
-        SetUserInterfaceWakeUp([this] { m_shown.push_back(g_statusText.Get()); });
-    }
-    void TearDown() override {
-        SetUserInterfaceWakeUp({});
-        g_statusText.Set("");
-        g_stopRequested.store(false);
+    // A player that reports to m_control.
+    ComputerPlayer Player() {
+        ComputerPlayer player;
+        player.m_control = m_control.Bind();
+        return player;
     }
 
-    std::vector<std::string> m_shown;
+    engine_test::RecordedControl m_control;
 };
 
 TEST_F(ThinkTest, PassesWhenThereIsNoMove) {
     Board board = FromText(kSquaresOfPass + " X");
-    ComputerPlayer player;
+    ComputerPlayer player = Player();
     player.m_chosenMove = {3, 3};
     EXPECT_FALSE(player.Think(board));
     EXPECT_EQ(board.m_sideToMove, White);
     ASSERT_EQ(board.m_history.size(), 1u);
     EXPECT_TRUE(board.m_history[0].empty());
     EXPECT_EQ(player.m_chosenMove, (Move{3, 3}));
-    EXPECT_EQ(g_statusText.Get(), "before");
-    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(m_control.reports.empty());
     EXPECT_FALSE(player.m_searchRan);
 
     // A finished game: the pass is refused and nothing changes.
@@ -83,29 +78,27 @@ TEST_F(ThinkTest, PlaysASingleMoveAtOnce) {
     Board board = FromText(kSquaresOfPass + " O");
     Board expected = board;
     ASSERT_TRUE(expected.PlayMove({1, 4}));
-    ComputerPlayer player;
+    ComputerPlayer player = Player();
     EXPECT_TRUE(player.Think(board));
     EXPECT_EQ(player.m_chosenMove, (Move{1, 4}));
     EXPECT_TRUE(Snapshot(board) == Snapshot(expected));
     EXPECT_EQ(player.m_searchCalls, 0u);
     EXPECT_FALSE(player.m_searchRan);
-    EXPECT_EQ(g_statusText.Get(), "before");
-    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(m_control.reports.empty());
     EXPECT_EQ(player.m_evaluator, nullptr);
 }
 
 TEST_F(ThinkTest, ShowsEachCandidateWithTheCountLeft) {
     Board board = AfterMoves({"f5", "d6"});  // Black: c3 c4 c5 c6 c7
-    ComputerPlayer player;
+    ComputerPlayer player = Player();
     player.m_midgameDepth = 1;
     EXPECT_TRUE(player.Think(board));
     const std::vector<std::string> expected = {
         "コンピュータ思考中...C : 3 残り : 5", "コンピュータ思考中...C : 4 残り : 4",
         "コンピュータ思考中...C : 5 残り : 3", "コンピュータ思考中...C : 6 残り : 2",
-        "コンピュータ思考中...C : 7 残り : 1", "あなたの手番...",
+        "コンピュータ思考中...C : 7 残り : 1", engine_test::kFinished,
     };
-    EXPECT_EQ(m_shown, expected);
-    EXPECT_EQ(g_statusText.Get(), "あなたの手番...");
+    EXPECT_EQ(m_control.reports, expected);
 }
 
 // The four opening moves are alike by symmetry, so every one is worth the
@@ -193,26 +186,24 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
     }
 }
 
-// The driver clears the flag, so only a stop during the search counts.
-TEST_F(ThinkTest, StopSetBeforehandIsIgnored) {
+// The flag belongs to the caller: a stop set before the decision ends its
+// search at once (the caller makes the flag ready before it asks), and the
+// root still plays the move it chose, as after any stop.
+TEST_F(ThinkTest, StopSetBeforehandEndsTheSearchAtOnce) {
     Board board = AfterMoves({"f5", "d6"});
-    Board again = board;
-    // The plain search, whose work does not depend on what an earlier
-    // decision left in the fast search's table.
-    ComputerPlayer player;
-    player.m_midgameDepth = 3;
-    player.m_useReferenceSearch = true;
-    ASSERT_TRUE(player.Think(board));
-
-    g_stopRequested.store(true);
-    ComputerPlayer second;
-    second.m_midgameDepth = 3;
-    second.m_useReferenceSearch = true;
-    ASSERT_TRUE(second.Think(again));
-    EXPECT_FALSE(g_stopRequested.load());
-    EXPECT_EQ(second.m_chosenMove, player.m_chosenMove);
-    EXPECT_EQ(second.m_rootValue, player.m_rootValue);
-    EXPECT_EQ(second.m_searchCalls, player.m_searchCalls);
+    for (const bool reference : {true, false}) {
+        Board again = board;
+        ComputerPlayer player = Player();
+        player.m_midgameDepth = 8;
+        player.m_useReferenceSearch = reference;
+        m_control.stop.store(true);
+        ASSERT_TRUE(player.Think(again));
+        EXPECT_TRUE(m_control.stop.load()) << "the flag is the caller's to clear";
+        EXPECT_EQ(again.m_moveNumber, 3);
+        // Every candidate's search ended at its first node with moves.
+        EXPECT_LE(player.m_searchCalls, 5u) << reference;
+        m_control.stop.store(false);
+    }
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "flow/shared_state.h"
+#include "engine/search_control.h"
 #include "reference_root.h"
 #include "search_test_support.h"
 
@@ -190,30 +191,32 @@ TEST(FastSearch, TableStaysWithinItsSize) {
     EXPECT_GT(FastSearch(0).TableBytes(), 0u);
 }
 
-class StopFlag : public ::testing::Test {
-  protected:
-    void TearDown() override { g_stopRequested.store(false); }
-};
-
-TEST_F(StopFlag, AlreadySetEndsTheSearchButNotALeaf) {
+TEST(StopFlag, AlreadySetEndsTheSearchButNotALeaf) {
     FastSearch search(kSmallTable);
     Board start;
-    g_stopRequested.store(true);
+    std::atomic<bool> stop{true};
+    SearchControl control;
+    control.stop = &stop;
     const fast::LeafSettings leaf = Stage{LeafRule::kMiddle, 8}.Leaf(start);
-    EXPECT_EQ(search.Value(start, 8, -kBound, kBound, leaf), -kBound);
-    EXPECT_EQ(search.Value(start, 0, -kBound, kBound, leaf), 4);
+    EXPECT_EQ(search.Value(start, 8, -kBound, kBound, leaf, control), -kBound);
+    EXPECT_EQ(search.Value(start, 0, -kBound, kBound, leaf, control), 4);
 }
 
-TEST_F(StopFlag, EndsALongSearchPromptly) {
+TEST(StopFlag, EndsALongSearchPromptly) {
     FastSearch search(kSmallTable);
     // 30 empty squares: far beyond what finishes in the time allowed.
     Board board = FromText(search_test::PositionsWithEmpties(60, 30, 1).front());
     const fast::LeafSettings leaf = Stage{LeafRule::kDiscDifference, 60}.Leaf(board);
-    std::thread stopper([] {
+    std::atomic<bool> stop{false};
+    SearchControl control;
+    control.stop = &stop;
+    std::thread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        g_stopRequested.store(true);
+        stop.store(true);
     });
-    EXPECT_EQ(search.Value(board, 60, -kBound, kBound, leaf), -kBound);
+    EXPECT_EQ(search.Value(board, 60, -kBound, kBound, leaf, control), -kBound);
+    EXPECT_EQ(search.Solve(board, control).kind, fast::SolveResult::Kind::kMove)
+        << "a solve asked to stop ends at once too";
     stopper.join();
 }
 
@@ -224,9 +227,13 @@ TEST_F(StopFlag, EndsALongSearchPromptly) {
 class ThinkAgreement : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetUserInterfaceWakeUp([this] { m_shown.push_back(g_statusText.Get()); });
+        for (ComputerPlayer* player : {&m_reference, &m_fast}) {
+            player->m_control.candidate = [this](const std::string& text) {
+                m_shown.push_back(text);
+            };
+            player->m_control.finished = [this] { m_shown.push_back("(finished)"); };
+        }
     }
-    void TearDown() override { SetUserInterfaceWakeUp({}); }
 
     struct Decision {
         bool placed;
@@ -274,16 +281,4 @@ TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
         compared += board.m_legalMoves[board.m_moveNumber].size() >= 2;
     }
     EXPECT_GT(compared, 100);
-}
-
-// Only a stop asked for during the decision counts: Think clears the flag
-// before it searches.
-TEST_F(ThinkAgreement, StopSetBeforehandIsIgnored) {
-    const std::string text = search_test::RandomGamePositions(91, 1)[24];
-    const Decision undisturbed = Decide(text, false, 4, 43, 49);
-    g_stopRequested.store(true);
-    const Decision stopped = Decide(text, false, 4, 43, 49);
-    EXPECT_FALSE(g_stopRequested.load());
-    EXPECT_EQ(stopped.move, undisturbed.move);
-    EXPECT_EQ(stopped.rootValue, undisturbed.rootValue);
 }

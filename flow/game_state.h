@@ -1,0 +1,22 @@
+// What a game and its replay share: the Board on which both happen, the
+// computer, who moves first, and whether a game runs or a record is being
+// replayed. Owned by the form view; only the user-interface thread touches it
+// (a computer turn searches copies, see play_controller.h).
+#pragma once
+
+#include "board/board.h"
+#include "engine/computer_player.h"
+
+struct GameState {
+    Board m_board;
+    ComputerPlayer m_computer;
+    // The computer's colour: White (-1) when the player moves first, Black (1)
+    // when the computer does.
+    int m_firstPlayer = White;
+    // From a new game until it ends or is stopped.
+    bool m_gameRunning = false;
+    // Set whenever record mode is entered; nothing clears it.
+    bool m_recordMode = false;
+    // In record mode, the number of record entries played on the Board.
+    int m_replayPos = 0;
+};

@@ -1,0 +1,224 @@
+#include "flow/play_controller.h"
+
+#include <string>
+#include <utility>
+
+#include "flow/board_geometry.h"
+#include "flow/shared_state.h"
+#include "record/document.h"
+
+namespace {
+
+constexpr const char* kYourTurnText = "あなたの手番...";
+constexpr const char* kGameOverText = "ゲーム終了...";
+constexpr const char* kGameOverMessage = "ゲーム終了    ";
+constexpr const char* kStopQuestion = "ゲームを中止します。    ";
+constexpr const char* kPlayModeText = "プレイモード";
+constexpr const char* kBlankText = " ";
+
+const char* PassMessage(int color) {
+    return color == White ? "白石はパスします。    " : "黒石はパスします。    ";
+}
+
+void SetStatusText(const std::string& text) {
+    g_statusText.Set(text);
+    WakeUserInterface();
+}
+
+// The computer of a game stops on g_stopRequested and shows its progress in
+// the first status pane.
+SearchControl GameSearchControl() {
+    SearchControl control;
+    control.stop = &g_stopRequested;
+    control.candidate = [](const std::string& text) { SetStatusText(text); };
+    control.finished = [] { SetStatusText(kYourTurnText); };
+    return control;
+}
+
+}  // namespace
+
+PlayController::PlayController(GameState& game, CLarkstonefoldDoc& document, GameWindow& window)
+    : m_game(game),
+      m_document(document),
+      m_window(window),
+      m_think([](ComputerPlayer& computer, Board& board) { return computer.Think(board); }) {}
+
+PlayController::~PlayController() {
+    AbandonComputerTurn();
+}
+
+void PlayController::OnNewGame() {
+    // Only a caller that bypasses the greyed command gets here mid-turn.
+    AbandonComputerTurn();
+    m_game.m_gameRunning = true;
+    m_window.EnableReplayButtons(false);
+
+    const std::string firstPlayer = m_window.FirstPlayerText();
+    if (firstPlayer == "PLAYER") {
+        m_game.m_firstPlayer = White;
+    } else if (firstPlayer == "COMPUTER") {
+        m_game.m_firstPlayer = Black;
+    }
+    m_game.m_board.m_computerColor = m_game.m_firstPlayer;
+    m_game.m_board.Reset();
+
+    m_window.DrawBoard();
+    m_window.ShowCounts();
+    m_window.DeleteAllMoveRows();
+    UpdateMenuState();
+    m_document.DeleteContents();
+    g_modeText.Set(kPlayModeText);
+
+    if (m_game.m_firstPlayer == Black) {
+        StartComputerTurn();
+    } else {
+        g_statusText.Set(kYourTurnText);
+    }
+    WakeUserInterface();
+}
+
+void PlayController::OnLButtonDown(int px, int py) {
+    if (!m_game.m_gameRunning || m_turnRunning) {
+        return;
+    }
+    Board& board = m_game.m_board;
+    if (board.m_sideToMove != -board.m_computerColor) {
+        return;
+    }
+    const std::optional<Move> square = board_geometry::SquareAt(px, py);
+    if (!square || !board.PlayMove(*square)) {
+        return;
+    }
+    m_window.DrawBoard();
+    m_window.ShowCounts();
+    RecordPlacedStone(*square);
+    StartComputerTurn();
+}
+
+void PlayController::OnStopGame() {
+    if (m_window.Message(kStopQuestion, MessageIcon::Question, MessageButtons::OkCancel) !=
+        MessageAnswer::Ok) {
+        return;
+    }
+    // The game may have ended while the question was open.
+    if (!m_game.m_gameRunning) {
+        return;
+    }
+    g_stopRequested = true;
+    // A stopped turn places no stone: a search cut short says nothing about
+    // the position.
+    AbandonComputerTurn();
+    m_game.m_gameRunning = false;
+    g_statusText.Set(kBlankText);
+    g_modeText.Set(kBlankText);
+    UpdateMenuState();
+    WakeUserInterface();
+}
+
+void PlayController::UpdateMenuState() {
+    ::UpdateMenuState(m_game.m_gameRunning, m_window);
+}
+
+void PlayController::AbandonComputerTurn() {
+    if (m_turnRunning) {
+        g_stopRequested = true;
+    }
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    m_turnRunning = false;
+    ++m_turn;
+}
+
+void PlayController::StartComputerTurn() {
+    // The last turn's worker has posted its result and is ending, if it has
+    // not ended already.
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    // Ready before the worker exists, so that a stop at any moment of the
+    // turn ends its search.
+    g_stopRequested = false;
+    m_turnRunning = true;
+    const unsigned turn = ++m_turn;
+    ComputerPlayer computer = m_game.m_computer;
+    computer.m_control = GameSearchControl();
+    m_worker = std::thread(&PlayController::GameStepThreadProc, this, turn, m_game.m_board,
+                           std::move(computer));
+}
+
+void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer) {
+    // A step is already running: this one is dropped. (The controller starts
+    // a worker only when the last one is done, so this never happens.)
+    if (g_gameStepLock.IsLocked()) {
+        return;
+    }
+    g_gameStepLock.Lock();
+    TurnResult result;
+    result.placed = m_think(computer, board);
+    result.computer = std::move(computer);
+    g_gameStepLock.Unlock();
+    m_window.Post([this, turn, result = std::move(result)] { GameStep(turn, result); });
+}
+
+void PlayController::GameStep(unsigned turn, const TurnResult& result) {
+    if (turn != m_turn || !m_turnRunning) {
+        return;
+    }
+    m_worker.join();
+    m_turnRunning = false;
+
+    ComputerPlayer& computer = m_game.m_computer;
+    computer.m_chosenMove = result.computer.m_chosenMove;
+    computer.m_searchCalls = result.computer.m_searchCalls;
+    computer.m_searchRan = result.computer.m_searchRan;
+    computer.m_rootValue = result.computer.m_rootValue;
+
+    Board& board = m_game.m_board;
+    if (!result.placed) {
+        // The computer had no move: it passes, unless the game is over.
+        board.Pass();
+        if (board.IsGameOver()) {
+            EndGame();
+            return;
+        }
+        m_window.Message(PassMessage(m_game.m_firstPlayer), MessageIcon::Information);
+        SetStatusText(kYourTurnText);
+        return;
+    }
+
+    board.PlayMove(computer.m_chosenMove);
+    m_window.PlayStoneSound();
+    m_window.DrawBoard();
+    m_window.ShowCounts();
+    RecordPlacedStone(computer.m_chosenMove);
+    if (board.IsGameOver()) {
+        EndGame();
+        return;
+    }
+    if (board.Pass()) {
+        // The player has no move: the computer moves again.
+        m_window.Message(PassMessage(-m_game.m_firstPlayer), MessageIcon::Information);
+        if (m_game.m_gameRunning) {
+            StartComputerTurn();
+        }
+        return;
+    }
+    SetStatusText(kYourTurnText);
+}
+
+void PlayController::EndGame() {
+    m_window.Message(kGameOverMessage, MessageIcon::Information);
+    m_game.m_gameRunning = false;
+    g_statusText.Set(kGameOverText);
+    g_modeText.Set(kBlankText);
+    UpdateMenuState();
+    WakeUserInterface();
+}
+
+void PlayController::RecordPlacedStone(Move square) {
+    const int moveIndex = m_game.m_board.m_moveNumber - 1;
+    const int color = -m_game.m_board.m_sideToMove;
+    m_document.AddMove(m_game.m_firstPlayer, moveIndex, color, square.x, square.y);
+    m_window.AddMoveRow(moveIndex, color, square);
+}
