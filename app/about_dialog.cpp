@@ -4,16 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The box was laid out in dialog units, 7/4 pixel across and 3/2 down.
-QRect DialogUnitsToPixels(int x, int y, int width, int height) {
-    const auto across = [](int units) { return (units * 7 + 2) / 4; };
-    const auto down = [](int units) { return (units * 3 + 1) / 2; };
-    return QRect(across(x), down(y), across(width), down(height));
-}
-
-}  // namespace
+#include "app/dialog_units.h"
+#include "app/version.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("バージョン情報 Larkstonefold"));
@@ -28,15 +20,15 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setGeometry(DialogUnitsToPixels(14, 14, 20, 20));
 
     // Plain text, so that an ampersand would show as it is.
-    auto* name = new QLabel(QStringLiteral("Larkstonefold, Version 1.7"), this);
+    auto* name = new QLabel(QStringLiteral("Larkstonefold, Version ") + kVersionText, this);
     name->setObjectName(QStringLiteral("version"));
     name->setTextFormat(Qt::PlainText);
     QRect nameRect = DialogUnitsToPixels(42, 14, 114, 8);
     nameRect.setHeight(fontMetrics().height());
     name->setGeometry(nameRect);
 
-    auto* about =
-        new QLabel(QStringLiteral("リバーシ対局ソフト、Larkstonefold 開発チーム作"), this);
+    // Short enough for the label's 114 units.
+    auto* about = new QLabel(QStringLiteral("(C) Larkstonefold 開発チーム"), this);
     about->setObjectName(QStringLiteral("about"));
     about->setTextFormat(Qt::PlainText);
     QRect aboutRect = DialogUnitsToPixels(42, 26, 114, 8);

@@ -9,6 +9,7 @@
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
+#include "app/version.h"
 #include "record/document.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::unique_ptr<QSettings> CLarkstonefoldApp::OpenSettings() const {
 bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.7.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kFullVersion));
     QIcon icon;
     icon.addFile(QStringLiteral(":/larkstonefold/icon16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/larkstonefold/icon32.png"), QSize(32, 32));

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/dialog_units.h"
 #include "app/resource_ids.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
@@ -26,14 +27,6 @@ constexpr int kWhiteFrame = 1;
 constexpr int kBlackFrame = 2;
 constexpr int kMarkedWhiteFrame = 3;
 constexpr int kMarkedBlackFrame = 4;
-
-// The form was laid out in dialog units of a 9-point dialog font, which at
-// 96 DPI are 7/4 of a pixel across and 3/2 down.
-QRect DialogUnitsToPixels(int x, int y, int width, int height) {
-    const auto across = [](int units) { return (units * 7 + 2) / 4; };
-    const auto down = [](int units) { return (units * 3 + 1) / 2; };
-    return QRect(across(x), down(y), across(width), down(height));
-}
 
 // Loaded once; every drawing starts from a copy, never from the last result.
 const QImage& BoardPicture() {

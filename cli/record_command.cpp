@@ -61,12 +61,24 @@ int RunRecord(const Arguments& args, std::istream&, std::ostream& out, std::ostr
         }
     }
 
+    // Replayed as NEXT replays it: an entry that is off the board or not a
+    // legal move there is skipped, and said so.
     std::string transcript;
-    for (int i = 0; i < document.m_moveCount; ++i) {
-        transcript += MoveToText({document.m_moveX[i], document.m_moveY[i]});
-    }
     Board board;
-    ReplayRecord(board, document);
+    board.m_computerColor = document.m_firstPlayer;
+    for (int i = 0; i < document.m_moveCount; ++i) {
+        const Move square{document.m_moveX[i], document.m_moveY[i]};
+        transcript += MoveToText(square);
+        if (ApplyRecordEntry(board, document, i)) {
+            continue;
+        }
+        const bool onBoard = square.x >= 1 && square.x <= 8 && square.y >= 1 && square.y <= 8;
+        err << "larkstonefold-cli record: " << path << ": entry " << i + 1 << " skipped: "
+            << (onBoard ? MoveToText(square) + " is not a legal move there"
+                        : "column " + std::to_string(square.x) + ", row " +
+                              std::to_string(square.y) + " is off the board")
+            << "\n";
+    }
     out << "first: " << FirstPlayerText(document.m_firstPlayer) << "\n"
         << "moves: " << document.m_moveCount << "\n"
         << "transcript: " << transcript << "\n"

@@ -2,12 +2,12 @@
 // made exactly as in a game (the stage follows from the disc count).
 #include <chrono>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/position_lines.h"
 #include "engine/computer_player.h"
 
 namespace {
@@ -15,29 +15,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: larkstonefold-cli think < LINES   (each line: POSITION SIDE [COMPUTER])\n";
 
-// Parses "POSITION SIDE [COMPUTER]"; false with a reason on anything else.
-bool SetUpFromLine(const std::string& line, Board& board, std::string& error) {
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string word; fields >> word;) {
-        words.push_back(word);
+// The computer plays the side to move unless the line names its colour.
+bool TakeComputerColour(PositionLine& line, std::string& error) {
+    line.board.m_computerColor = line.board.m_sideToMove;
+    if (line.extra.empty()) {
+        return true;
     }
-    if (words.size() != 2 && words.size() != 3) {
-        error =
-            "expected POSITION SIDE [COMPUTER], found " + std::to_string(words.size()) + " fields";
+    const std::string& colour = line.extra.front();
+    if (colour != "X" && colour != "O") {
+        error = "the computer's colour is '" + colour + "', not X or O";
         return false;
     }
-    if (!board.SetUpFromText(words[0] + " " + words[1], error)) {
-        return false;
-    }
-    board.m_computerColor = board.m_sideToMove;
-    if (words.size() == 3) {
-        if (words[2] != "X" && words[2] != "O") {
-            error = "the computer's colour is '" + words[2] + "', not X or O";
-            return false;
-        }
-        board.m_computerColor = words[2] == "X" ? Black : White;
-    }
+    line.board.m_computerColor = colour == "X" ? Black : White;
     return true;
 }
 
@@ -50,21 +39,19 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
             << kUsage;
         return kUsageError;
     }
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    PositionLineReader reader(in, 1, "[COMPUTER]");
+    for (PositionLine line;;) {
+        const PositionLineReader::Status status = reader.Next(line);
+        if (status == PositionLineReader::Status::End) {
+            break;
         }
-        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') {
-            continue;
-        }
-        Board board;
-        std::string error;
-        if (!SetUpFromLine(line, board, error)) {
-            err << "larkstonefold-cli think: line " << lineNumber << ": " << error << "\n"
+        std::string error = reader.Error();
+        if (status == PositionLineReader::Status::Malformed || !TakeComputerColour(line, error)) {
+            err << "larkstonefold-cli think: line " << line.number << ": " << error << "\n"
                 << kUsage;
             return kUsageError;
         }
+        Board& board = line.board;
 
         ComputerPlayer computer;
         const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "record/archive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 
@@ -91,12 +92,19 @@ void Archive::SetError(ArchiveError error) {
     }
 }
 
-bool Archive::Take(void* out, std::uint64_t count) {
+bool Archive::CanTake(std::uint64_t count) {
     if (m_storing || Failed()) {
         return false;
     }
     if (count > m_left) {
         SetError(ArchiveError::EndOfFile);
+        return false;
+    }
+    return true;
+}
+
+bool Archive::Take(void* out, std::uint64_t count) {
+    if (!CanTake(count)) {
         return false;
     }
     if (m_stream != nullptr) {
@@ -175,32 +183,56 @@ bool Archive::ReadLength(std::uint64_t& length, bool& wide) {
     return ReadUnsigned(length, 8);
 }
 
-bool Archive::ReadString(std::string& text) {
+bool Archive::Skip(std::uint64_t count) {
+    if (!CanTake(count)) {
+        return false;
+    }
+    if (m_stream != nullptr) {
+        // A stream that cannot seek is read through instead.
+        const std::istream::pos_type before = m_stream->tellg();
+        if (before != std::istream::pos_type(-1) &&
+            m_stream->seekg(static_cast<std::streamoff>(count), std::ios::cur)) {
+            m_left -= count;
+            return true;
+        }
+        m_stream->clear();
+        char piece[4096];
+        while (count > 0) {
+            const std::uint64_t size = std::min<std::uint64_t>(count, sizeof piece);
+            if (!Take(piece, size)) {
+                return false;
+            }
+            count -= size;
+        }
+        return true;
+    }
+    m_bytes = m_bytes.subspan(count);
+    m_left -= count;
+    return true;
+}
+
+bool Archive::ReadString(std::string& text, std::uint64_t keep) {
     std::uint64_t length = 0;
     bool wide = false;
     if (!ReadLength(length, wide)) {
         return false;
     }
-    // Checked before anything is allocated: the claim is bounded by what is
-    // really there.
+    // Checked before anything is read: the claim is bounded by what is really
+    // there.
     const std::uint64_t unitSize = wide ? 2 : 1;
     if (length > m_left / unitSize) {
         SetError(ArchiveError::EndOfFile);
         return false;
     }
-    const std::uint64_t byteCount = length * unitSize;
-    if (!wide) {
-        std::string narrow(static_cast<std::size_t>(byteCount), '\0');
-        if (!Take(narrow.data(), byteCount)) {
-            return false;
-        }
-        text = std::move(narrow);
-        return true;
-    }
-    std::vector<unsigned char> raw(static_cast<std::size_t>(byteCount));
-    if (!Take(raw.data(), byteCount)) {
+    const std::uint64_t kept = std::min(length, keep);
+    std::vector<unsigned char> raw(static_cast<std::size_t>(kept * unitSize));
+    if (!Take(raw.data(), raw.size()) || !Skip((length - kept) * unitSize)) {
         return false;
     }
-    text = Utf16ToUtf8(raw);
+    if (wide) {
+        text = Utf16ToUtf8(raw);
+    } else {
+        text.assign(raw.begin(), raw.end());
+    }
     return true;
 }

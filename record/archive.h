@@ -57,8 +57,11 @@ class Archive {
     // 0xFFFFFFFF; else a 64-bit length. A 16-bit 0xFFFE in place of the length
     // marks UTF-16 text, followed by its length in 2-byte units in the same
     // scheme; such text is handed back as UTF-8 (an unpaired surrogate becomes
-    // '?').
-    bool ReadString(std::string& text);
+    // '?'). Only the first `keep` bytes (or 2-byte units) are kept; the rest
+    // is passed over in bounded pieces, so no length, however large, costs more
+    // memory than that.
+    static constexpr std::uint64_t kKeepAll = UINT64_MAX;
+    bool ReadString(std::string& text, std::uint64_t keep = kKeepAll);
     std::uint64_t BytesLeft() const { return m_left; }
 
     ArchiveError Error() const { return m_error; }
@@ -67,7 +70,12 @@ class Archive {
     void SetError(ArchiveError error);
 
   private:
+    // False, and the end-of-file error when the input is too short, unless
+    // count bytes can be read.
+    bool CanTake(std::uint64_t count);
     bool Take(void* out, std::uint64_t count);
+    // Passes over count bytes, as Take would read them.
+    bool Skip(std::uint64_t count);
     bool ReadUnsigned(std::uint64_t& value, int bytes);
     bool ReadLength(std::uint64_t& length, bool& wide);
 

@@ -59,11 +59,14 @@ void CLarkstonefoldDoc::WriteRecord(Archive& archive) const {
 }
 
 RecordReadResult CLarkstonefoldDoc::ReadRecord(Archive& archive) {
+    // Compared as C strings, so a text longer than the header's differs from
+    // it within its first 25 bytes; no more than that is kept of a header
+    // whatever its length.
     std::string header;
-    if (!archive.ReadString(header)) {
+    if (!archive.ReadString(header, std::strlen(kRecordHeader) + 1)) {
         return RecordReadResult::EndOfFile;
     }
-    // Compared as C strings: a zero byte inside the text read ends it.
+    // A zero byte inside the text read ends it.
     if (std::strcmp(header.c_str(), kRecordHeader) != 0) {
         return RecordReadResult::WrongHeader;
     }

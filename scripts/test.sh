@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the whole suite
-# in a plain build and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded game-flow tests under
+# Installs what is missing, then builds and runs every test: the formatting of
+# the sources, the whole suite in a plain build and again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
 # ThreadSanitizer, the record reader's fuzz target for a bounded time, and the
 # Windows build's tests under Wine (scripts/windows.sh).
 set -euo pipefail
@@ -27,6 +27,9 @@ run_ctest() {
     rm -f "$log"
 }
 
+echo "== formatting"
+bash scripts/check-format.sh
+
 echo "== plain build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest "plain" --test-dir build/release
@@ -39,21 +42,14 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
     run_ctest "asan+ubsan" --test-dir build/asan -E '^slow\.'
 
-if ls tests/*/CMakeLists.txt | xargs grep -q 'LABELS threads'; then
-    echo "== ThreadSanitizer (game-flow tests)"
-    bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
-    # One failure in about twenty runs of this suite on a loaded machine
-    # was never reproduced alone; a test gets a second run before it counts
-    # as failed here, while the plain and AddressSanitizer runs allow none.
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
-        run_ctest "tsan" --test-dir build/tsan -L threads --repeat until-pass:2
-fi
+echo "== ThreadSanitizer (the threaded tests)"
+bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
+    run_ctest "tsan" --test-dir build/tsan -L threads
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    echo "== fuzzing the record reader"
-    bash scripts/fuzz.sh 60
-fi
+echo "== fuzzing the record reader"
+bash scripts/fuzz.sh 60
 
 # ---- Windows ----------------------------------------------------------------
 # The standard-C++ part cross-built with MinGW-w64 and tested under Wine, and

@@ -263,7 +263,12 @@ TEST(AboutBox, ShowsNameAndVersionAndClosesEveryWay) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報 Larkstonefold"));
         EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("version"))->text(),
                   QStringLiteral("Larkstonefold, Version 1.7"));
-        EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("about"))->text().isEmpty());
+        // Both lines fit their labels, 114 dialog units wide.
+        for (const char* name : {"version", "about"}) {
+            const QLabel* line = box.findChild<QLabel*>(QString::fromLatin1(name));
+            EXPECT_FALSE(line->text().isEmpty());
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width()) << name;
+        }
         EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("icon"))->pixmap().isNull());
         EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
         box.show();

@@ -44,6 +44,21 @@ TEST(RecordCommandsTest, WriteMakesWhatTheGameSavesAndRecordReadsItBack) {
               "discs: black 4 white 1\n");
 }
 
+// Entries that the replay skips are named on stderr; the rest is printed.
+TEST(RecordCommandsTest, RecordSaysWhichEntriesItSkipped) {
+    ScratchFolder folder;
+    const std::string path = folder.File("damaged.dat");
+    // d3, then column 9, then d3 again (taken), then c5.
+    WriteBytes(path, RecordBytes(-1, 4, {0, 1, 4, 3, 1, -1, 9, 3, 2, -1, 4, 3, 3, -1, 3, 5}));
+    const CommandRun record = RunCommand(RunRecord, {path});
+    EXPECT_EQ(record.status, 0);
+    EXPECT_EQ(record.err, "larkstonefold-cli record: " + path +
+                              ": entry 2 skipped: column 9, row 3 is off the board\n"
+                              "larkstonefold-cli record: " +
+                              path + ": entry 3 skipped: d3 is not a legal move there\n");
+    EXPECT_NE(record.out.find("moves: 4\ntranscript: d3??d3c5\n"), std::string::npos) << record.out;
+}
+
 TEST(RecordCommandsTest, WrittenGamesMatchTheDocumentByteForByte) {
     ScratchFolder folder;
     for (unsigned seed : {2u, 5u, 8u}) {

@@ -43,6 +43,51 @@ void ExpectOccupied(const CLarkstonefoldDoc& document, const std::string& path) 
     EXPECT_FALSE(document.IsModified());
 }
 
+// A header whose counted length claims four gigabytes that the file really
+// holds (a sparse file): the reader keeps only what the comparison needs and
+// passes over the rest, so it ends in the header's message, or, when the text
+// is the header followed by a zero byte, reads the record after it.
+TEST(RecordFileTest, AHugeCountedHeaderNeverExhaustsMemory) {
+    ScratchFolder folder;
+    constexpr std::uint64_t kLength = 0xFFFFFFF0u;
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "the header and a zero byte" : "zeros");
+        const std::string path = folder.File("huge.dat");
+        // 0xFF, 0xFFFF, then a 32-bit length.
+        Bytes start = {0xFF, 0xFF, 0xFF};
+        AppendInt32(start, static_cast<std::int32_t>(kLength));
+        if (header) {
+            AppendText(start, kHeaderText);
+        }
+        WriteBytes(path, start);
+        std::filesystem::resize_file(path, 7 + kLength);
+        Bytes record;
+        AppendInt32(record, 1);
+        AppendInt32(record, 1);
+        for (std::int32_t field : {0, 1, 6, 5}) {
+            AppendInt32(record, field);
+        }
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::app);
+            out.write(reinterpret_cast<const char*>(record.data()),
+                      static_cast<std::streamsize>(record.size()));
+        }
+
+        MessageRecorder recorder;
+        CLarkstonefoldDoc document;
+        EXPECT_TRUE(document.OnOpenDocument(path));
+        if (header) {
+            EXPECT_TRUE(recorder.Texts().empty());
+            EXPECT_EQ(document.m_moveCount, 1);
+            EXPECT_EQ(document.m_moveX[0], 6);
+        } else {
+            EXPECT_EQ(recorder.Texts(), std::vector<std::string>{kWrongHeader});
+            EXPECT_EQ(document.m_moveCount, 0);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(RecordFileTest, SaveThenOpenGivesBackEveryField) {
     ScratchFolder folder;
     CLarkstonefoldDoc saved;
