@@ -1,7 +1,7 @@
 // Memory aligned beyond what new promises, for tables that want whole cache
-// lines or large pages. The one place where the engine meets the system's C
-// library: Windows has no aligned_alloc, because its free could not release
-// such a block.
+// lines or large pages. Windows has no aligned_alloc (its free could not
+// release such a block), so the engine asks for aligned memory here and
+// nowhere else.
 #pragma once
 
 #include <cstddef>
