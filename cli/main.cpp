@@ -3,9 +3,13 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/program_arguments.h"
 
 int main(int argc, char** argv) {
-    Arguments args(argv + 1, argv + argc);
+    Arguments args;
+    if (!ProgramArguments(argc, argv, args, std::cerr)) {
+        return kUsageError;
+    }
     if (args.empty()) {
         std::cerr << UsageText();
         return kUsageError;

@@ -4,6 +4,10 @@
 # Debian package (dpkg-dev reads the package's dependencies off the binaries;
 # xdg-mime names a file's type through File::MimeInfo). Safe to run again: it
 # only installs what is missing.
+#
+# scripts/install-deps.sh --windows installs instead what the Windows build
+# needs (scripts/windows.sh): the MinGW-w64 cross compiler with posix threads,
+# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 set -euo pipefail
 
 packages=(
@@ -18,6 +22,11 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
   xdg-utils libfile-mimeinfo-perl
 )
+if [ "${1:-}" = "--windows" ]; then
+  # Everything is 64-bit, so wine64 alone runs it and no i386 architecture
+  # is needed.
+  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

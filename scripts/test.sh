@@ -3,7 +3,8 @@
 # the sources, the whole suite in a plain build and again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the stone sound played and
 # recorded on a private PulseAudio server, the threaded tests under
-# ThreadSanitizer, and the record reader's fuzz target for a bounded time.
+# ThreadSanitizer, the record reader's fuzz target for a bounded time,
+# the Debian package, and the Windows build's tests under Wine (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -62,6 +63,19 @@ bash scripts/fuzz.sh 60
 # appstreamcli, installed on this machine, tried out and removed again.
 echo "== Debian package"
 bash scripts/check-package.sh
+
+# ---- Windows ----------------------------------------------------------------
+# The standard-C++ part cross-built with MinGW-w64 and tested under Wine, and
+# the command-line tool's record checked against this build's (windows.sh).
+echo "== Windows: MinGW-w64 cross build, tests under Wine"
+windows_log=$(mktemp)
+if ! bash scripts/windows.sh 2>&1 | tee "$windows_log"; then
+    echo "test.sh: windows failed" >&2
+    exit 1
+fi
+summary+=("windows (Wine): $(grep 'tests failed out of' "$windows_log" | tail -1)")
+rm -f "$windows_log"
+# -----------------------------------------------------------------------------
 
 echo "== summary"
 for line in "${summary[@]}"; do

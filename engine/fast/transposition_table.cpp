@@ -1,12 +1,13 @@
 #include "engine/fast/transposition_table.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+#include "engine/fast/aligned_memory.h"
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -26,7 +27,7 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     // translation cache. Touched once here, so no search meets page faults.
     const std::size_t size = m_bucketCount * sizeof(Bucket);
     const std::size_t alignment = size >= kLargePage ? kLargePage : sizeof(Bucket);
-    void* memory = std::aligned_alloc(alignment, size);
+    void* memory = AllocateAligned(alignment, size);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
@@ -41,7 +42,7 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
 }
 
 void TranspositionTable::FreeMemory::operator()(void* memory) const {
-    std::free(memory);
+    FreeAligned(memory);
 }
 
 void TranspositionTable::Clear() {

@@ -1,0 +1,33 @@
+// Memory aligned beyond what new promises, for tables that want whole cache
+// lines or large pages. Windows has no aligned_alloc (its free could not
+// release such a block), so the engine asks for aligned memory here and
+// nowhere else.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
+namespace fast {
+
+// size bytes at a multiple of alignment (a power of two that divides size);
+// null when there is not enough memory. Released with FreeAligned only.
+inline void* AllocateAligned(std::size_t alignment, std::size_t size) {
+#if defined(_WIN32)
+    return _aligned_malloc(size, alignment);
+#else
+    return std::aligned_alloc(alignment, size);
+#endif
+}
+
+inline void FreeAligned(void* memory) {
+#if defined(_WIN32)
+    _aligned_free(memory);
+#else
+    std::free(memory);
+#endif
+}
+
+}  // namespace fast
