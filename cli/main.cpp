@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
         int (*run)(const Arguments&, std::istream&, std::ostream&, std::ostream&);
     };
     constexpr Entry kCommands[] = {
-        {"perft", RunPerft},   {"think", RunThink}, {"solve", RunSolve},
-        {"record", RunRecord}, {"write", RunWrite},
+        {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},     {"record", RunRecord},
+        {"write", RunWrite}, {"hint", RunHint},   {"analyze", RunAnalyze},
     };
     for (const Entry& entry : kCommands) {
         if (entry.name == command) {

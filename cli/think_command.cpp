@@ -1,19 +1,24 @@
 // think: the computer's decision for each position read from standard input,
-// made exactly as in a game (the stage follows from the disc count).
+// made exactly as in a game (the stage follows from the disc count), at the
+// standard strength or another.
 #include <chrono>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/computer_player.h"
+#include "engine/strength.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larkstonefold-cli think < LINES   (each line: POSITION SIDE [COMPUTER])\n";
+    "usage: larkstonefold-cli think [--level N] [--seed S] < LINES\n"
+    "       (each line: POSITION SIDE [COMPUTER]; N 1..6, default 4)\n";
 
 // The computer plays the side to move unless the line names its colour.
 bool TakeComputerColour(PositionLine& line, std::string& error) {
@@ -33,12 +38,38 @@ bool TakeComputerColour(PositionLine& line, std::string& error) {
 }  // namespace
 
 int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) {
-        err << "larkstonefold-cli think: takes no arguments, reads positions from standard "
-               "input\n"
-            << kUsage;
-        return kUsageError;
+    int level = kStandardLevel;
+    // The levels that pick among near-best moves do so the same way on every
+    // run unless told otherwise.
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        long long value = 0;
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--level") {
+            if (!hasValue ||
+                !ParseNumberArgument(args[i + 1], kWeakestLevel, kStrongestLevel, value)) {
+                err << "larkstonefold-cli think: --level takes a number from " << kWeakestLevel
+                    << " to " << kStrongestLevel << "\n"
+                    << kUsage;
+                return kUsageError;
+            }
+            level = static_cast<int>(value);
+        } else if (args[i] == "--seed") {
+            if (!hasValue || !ParseNumberArgument(args[i + 1], 0, 4294967295LL, value)) {
+                err << "larkstonefold-cli think: --seed takes a number from 0 to 4294967295\n"
+                    << kUsage;
+                return kUsageError;
+            }
+            seed = static_cast<std::uint32_t>(value);
+        } else {
+            err << "larkstonefold-cli think: unknown argument '" << args[i]
+                << "'; positions are read from standard input\n"
+                << kUsage;
+            return kUsageError;
+        }
+        ++i;
     }
+    std::mt19937 random(seed);
     PositionLineReader reader(in, 1, "[COMPUTER]");
     for (PositionLine line;;) {
         const PositionLineReader::Status status = reader.Next(line);
@@ -55,7 +86,7 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
 
         ComputerPlayer computer;
         const auto start = std::chrono::steady_clock::now();
-        const bool placed = computer.Think(board);
+        const bool placed = ThinkAtLevel(computer, board, level, random);
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
         out << (placed ? MoveToText(computer.m_chosenMove) : "pass") << '\t';
