@@ -75,9 +75,12 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kFullVersion));
+    // Sizes are read from the files, so that on a high-density screen the
+    // icons drawn at twice the size (icon16@2x.png, found by name) count as
+    // the 32- and 64-pixel pictures they are.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/larkstonefold/icon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/larkstonefold/icon32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/larkstonefold/icon16.png"));
+    icon.addFile(QStringLiteral(":/larkstonefold/icon32.png"));
     QApplication::setWindowIcon(icon);
 
     // The recent files are known before the window exists.

@@ -10,12 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include "app/dialog_units.h"
 #include "app/resource_ids.h"
+#include "app/stone_sound.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
@@ -28,25 +27,46 @@ constexpr int kBlackFrame = 2;
 constexpr int kMarkedWhiteFrame = 3;
 constexpr int kMarkedBlackFrame = 4;
 
-// Loaded once; every drawing starts from a copy, never from the last result.
-const QImage& BoardPicture() {
-    static const QImage picture =
-        QImage(":/larkstonefold/board.png").convertToFormat(QImage::Format_RGB32);
+// The pictures come at two scales: at the size the window was laid out for,
+// and drawn anew at twice that size for screens with a device pixel ratio
+// above 1, where the first would be enlarged and every edge blurred or jagged.
+int PictureScaleFor(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 2 : 1;
+}
+
+// Composed in device pixels: the reader would give an "@2x" file a ratio of 2,
+// which a painter would apply to every place and size drawn on it.
+QImage LoadPicture(const char* path) {
+    QImage picture = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
     return picture;
 }
 
-const QImage& StoneFrames() {
-    static const QImage frames =
-        QImage(":/larkstonefold/stones.png").convertToFormat(QImage::Format_RGB32);
+// Loaded once; every drawing starts from a copy, never from the last result.
+const QImage& BoardPicture(int scale) {
+    if (scale == 2) {
+        static const QImage picture = LoadPicture(":/larkstonefold/board@2x.png");
+        return picture;
+    }
+    static const QImage picture = LoadPicture(":/larkstonefold/board.png");
+    return picture;
+}
+
+const QImage& StoneFrames(int scale) {
+    if (scale == 2) {
+        static const QImage frames = LoadPicture(":/larkstonefold/stones@2x.png");
+        return frames;
+    }
+    static const QImage frames = LoadPicture(":/larkstonefold/stones.png");
     return frames;
 }
 
-QPoint StoneOrigin(int x, int y) {
-    return QPoint(board_geometry::StoneStart(x), board_geometry::StoneStart(y));
+QPoint StoneOrigin(int x, int y, int scale) {
+    return QPoint(board_geometry::StoneStart(x), board_geometry::StoneStart(y)) * scale;
 }
 
-QRect StoneFrame(int frame) {
-    return QRect(0, kStoneSize * frame, kStoneSize, kStoneSize);
+QRect StoneFrame(int frame, int scale) {
+    return QRect(0, kStoneSize * frame * scale, kStoneSize * scale, kStoneSize * scale);
 }
 
 QString CountText(int count) {
@@ -75,6 +95,8 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* par
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
+    m_options = ProgramOptions::Load();
+    m_game.m_level = m_options.level;
 }
 
 CLarkstonefoldView::~CLarkstonefoldView() {
@@ -141,6 +163,9 @@ void CLarkstonefoldView::CreateForm() {
                          listPalette.color(QPalette::Inactive, QPalette::Text));
     list->setPalette(listPalette);
     place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& point) { ShowContextMenu(list->mapToGlobal(point)); });
 
     label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
     countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
@@ -235,6 +260,12 @@ void CLarkstonefoldView::DeleteAllMoveRows() {
     m_listMoves->clear();
 }
 
+void CLarkstonefoldView::DeleteMoveRowsFrom(int row) {
+    while (m_listMoves->topLevelItemCount() > row && row >= 0) {
+        delete m_listMoves->takeTopLevelItem(m_listMoves->topLevelItemCount() - 1);
+    }
+}
+
 int CLarkstonefoldView::MoveRowCount() const {
     return m_listMoves != nullptr ? m_listMoves->topLevelItemCount() : 0;
 }
@@ -276,16 +307,20 @@ void CLarkstonefoldView::SetFirstPlayerText(const std::string& text) {
 
 QImage CLarkstonefoldView::ComposeBoardImage() const {
     const Board& board = m_game.m_board;
-    QImage picture = BoardPicture().copy();
-    const QImage& stones = StoneFrames();
+    const int scale = PictureScaleFor(devicePixelRatio());
+    QImage picture = BoardPicture(scale).copy();
+    const QImage& stones = StoneFrames(scale);
     QPainter painter(&picture);
+    const auto drawStone = [&](int x, int y, int frame) {
+        painter.drawImage(StoneOrigin(x, y, scale), stones, StoneFrame(frame, scale));
+    };
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             const int cell = board.m_cells[SquareIndex(x, y)];
             if (cell == White) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kWhiteFrame));
+                drawStone(x, y, kWhiteFrame);
             } else if (cell == Black) {
-                painter.drawImage(StoneOrigin(x, y), stones, StoneFrame(kBlackFrame));
+                drawStone(x, y, kBlackFrame);
             }
         }
     }
@@ -296,14 +331,15 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
         if (!placed.empty()) {
             const FlipRecord& last = placed.back();
             if (last.color == White) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedWhiteFrame));
+                drawStone(last.x, last.y, kMarkedWhiteFrame);
             } else if (last.color == Black) {
-                painter.drawImage(StoneOrigin(last.x, last.y), stones,
-                                  StoneFrame(kMarkedBlackFrame));
+                drawStone(last.x, last.y, kMarkedBlackFrame);
             }
         }
     }
+    painter.end();
+    // Shown at its size in the window's own pixels, 432 x 432 at any scale.
+    picture.setDevicePixelRatio(scale);
     return picture;
 }
 
@@ -316,7 +352,13 @@ void CLarkstonefoldView::OnDraw(QPainter& painter) {
     // The Board is this thread's alone (a computer turn searches a copy), so
     // every paint shows it as it is.
     m_shownImage = ComposeBoardImage();
+    // Between whole scales (150 %) the picture is reduced smoothly, not by
+    // dropping pixels; at 100 % and 200 % it is copied pixel for pixel.
+    if (painter.device()->devicePixelRatio() != m_shownImage.devicePixelRatio()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     painter.drawImage(0, 0, m_shownImage);
+    DrawLegalMoveMarks(painter);
 }
 
 void CLarkstonefoldView::paintEvent(QPaintEvent*) {
@@ -375,13 +417,10 @@ void CLarkstonefoldView::Post(std::function<void()> task) {
 }
 
 void CLarkstonefoldView::PlayStoneSound() {
-    // Made at the first stone: without an audio device it stays silent, and a
-    // program that never sounds opens no device.
     if (m_stoneSound == nullptr) {
-        m_stoneSound = new QSoundEffect(this);
-        m_stoneSound->setSource(QUrl(QStringLiteral("qrc:/larkstonefold/stone.wav")));
+        m_stoneSound = new StoneSoundPlayer(QStringLiteral(":/larkstonefold/stone.wav"), this);
     }
-    m_stoneSound->play();
+    m_stoneSound->Play();
 }
 
 void CLarkstonefoldView::EnableGameSetUp(bool enabled) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/command_state.h"
+#include "app/program_options.h"
 #include "board/board.h"
 #include "flow/game_state.h"
 #include "flow/game_window.h"
@@ -18,11 +19,12 @@
 
 class CLarkstonefoldDoc;
 class QComboBox;
+class QMenu;
 class QLineEdit;
 class QPainter;
 class QPushButton;
-class QSoundEffect;
 class QTreeWidget;
+class StoneSoundPlayer;
 
 class CLarkstonefoldView : public QWidget, public GameWindow {
     Q_OBJECT
@@ -66,10 +68,32 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     // The view's painting.
     void OnDraw(QPainter& painter);
     // The picture of the Board as it is now, on a fresh copy of the board
-    // image.
+    // image, at the screen's device pixel ratio: 432 x 432 in the window's
+    // pixels, with twice as many device pixels each way on a high-density
+    // screen.
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }
+
+    // --- The context menu of the board and the move list, beyond the game's
+    // own menus: take-back, hints, legal-move marks, strength, transcripts.
+    // Made afresh for each showing, with the states of the moment; parent owns
+    // it.
+    QMenu* CreateContextMenu(QWidget* parent);
+    void OnTakeBack() { m_play.OnTakeBack(); }
+    // The player's turn of a running game: the player may move now.
+    bool PlayersTurn() const;
+    void SetShowLegalMoves(bool show);
+    void SetLevel(int level);
+    // The moves of the game (in record mode those up to the position shown)
+    // as f5d6c3..., onto the clipboard.
+    void OnCopyRecord();
+    // A move list from the clipboard taken up as a new, untitled record at its
+    // start, as if a record file holding it had been opened; a text that is
+    // not a legal game is named in a message and changes nothing.
+    void OnPasteRecord();
+    bool CanPasteRecord() const { return !m_game.m_gameRunning; }
+    const ProgramOptions& Options() const { return m_options; }
 
     // --- Commands, routed here by the frame by number. Both return false for
     // a number the view does not handle.
@@ -81,6 +105,7 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     void ShowCounts() override;
     void AddMoveRow(int moveIndex, int color, Move square) override;
     void DeleteAllMoveRows() override;
+    void DeleteMoveRowsFrom(int row) override;
     int MoveRowCount() const override;
     void SelectMoveRow(int row) override;
     void ScrollMoveListToTop() override;
@@ -116,15 +141,21 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // Builds the form's controls from the layout table (not yet attached).
     void CreateForm();
+    void ShowContextMenu(const QPoint& globalPosition);
+    // Small marks on the player's legal squares, over the board picture.
+    void DrawLegalMoveMarks(QPainter& painter) const;
 
     // Never null: the view is made for one document.
     CLarkstonefoldDoc* m_document;
     PlayController m_play;
     ReplayController m_replay;
     QImage m_shownImage;
-    QSoundEffect* m_stoneSound = nullptr;
+    ProgramOptions m_options;
+    // Made at the first stone: a program that never sounds opens no device.
+    StoneSoundPlayer* m_stoneSound = nullptr;
 };

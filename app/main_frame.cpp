@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -47,6 +50,7 @@ CMainFrame::CMainFrame(CLarkstonefoldApp& application, CLarkstonefoldDoc& docume
     setFixedSize(CLarkstonefoldView::kFormWidth,
                  barHeight + CLarkstonefoldView::kFormHeight + barHeight);
 
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
     // A worker changes the status texts and wakes this thread for the panes.
     SetUserInterfaceWakeUp([] {
@@ -359,6 +363,30 @@ bool CMainFrame::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+QString CMainFrame::DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return QString();
+    }
+    return data->urls().front().toLocalFile();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (FileCommandsAvailable() && !DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (!FileCommandsAvailable() || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    m_application.OpenDocumentFile(path);
+    ScheduleIdlePass();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

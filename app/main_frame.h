@@ -17,6 +17,7 @@ class CLarkstonefoldDoc;
 class CLarkstonefoldView;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QShortcut;
 
 class CMainFrame : public QMainWindow {
@@ -58,8 +59,14 @@ class CMainFrame : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A record file dropped on the window opens as Open opens it, and like
+    // Open not during a game.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    // The one local file a drag carries, if it carries exactly that.
+    static QString DroppedFile(const QMimeData* data);
     void PreCreateWindow();
     void OnCreate(CLarkstonefoldDoc& document);
     void CreateMenus();

@@ -245,8 +245,8 @@ bool Board::SetUpFromText(std::string_view text, std::string& error) {
         if (ch == 'X' || ch == 'O') {
             ++discs;
         } else if (ch != '-') {
-            error = "square " + MoveToText({static_cast<int>(i % 8) + 1,
-                                            static_cast<int>(i / 8) + 1}) +
+            error = "square " +
+                    MoveToText({static_cast<int>(i % 8) + 1, static_cast<int>(i / 8) + 1}) +
                     " is '" + std::string(1, ch) + "', not X, O or -";
             return false;
         }

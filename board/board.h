@@ -33,7 +33,7 @@ struct FlipRecord {
 // most six discs on each of the four lines through its square, so the records
 // live inline and playing a move never allocates.
 class FlipList {
-public:
+  public:
     static constexpr std::size_t kCapacity = 32;
 
     void push_back(const FlipRecord& record) { m_records[m_size++] = record; }
@@ -44,7 +44,7 @@ public:
     const FlipRecord* begin() const { return m_records.data(); }
     const FlipRecord* end() const { return m_records.data() + m_size; }
 
-private:
+  private:
     std::array<FlipRecord, kCapacity> m_records{};
     std::size_t m_size = 0;
 };
@@ -61,11 +61,15 @@ inline constexpr int kRight = 0x40;
 inline constexpr int kUpRight = 0x80;
 }  // namespace direction
 
-inline constexpr int SquareIndex(int x, int y) { return 10 * x + y; }
-inline constexpr int SquareIndex(Move m) { return 10 * m.x + m.y; }
+inline constexpr int SquareIndex(int x, int y) {
+    return 10 * x + y;
+}
+inline constexpr int SquareIndex(Move m) {
+    return 10 * m.x + m.y;
+}
 
 class Board {
-public:
+  public:
     static constexpr int kStages = 61;
     static constexpr int kCells = 100;
 
@@ -124,7 +128,7 @@ public:
     // [0] white, [1] empty, [2] black.
     std::array<int, 3> m_discCounts;
 
-private:
+  private:
     int CountEmptyNeighbours(int index) const;
 };
 

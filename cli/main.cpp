@@ -3,9 +3,13 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/program_arguments.h"
 
 int main(int argc, char** argv) {
-    Arguments args(argv + 1, argv + argc);
+    Arguments args;
+    if (!ProgramArguments(argc, argv, args, std::cerr)) {
+        return kUsageError;
+    }
     if (args.empty()) {
         std::cerr << UsageText();
         return kUsageError;
@@ -21,8 +25,8 @@ int main(int argc, char** argv) {
         int (*run)(const Arguments&, std::istream&, std::ostream&, std::ostream&);
     };
     constexpr Entry kCommands[] = {
-        {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},
-        {"record", RunRecord}, {"write", RunWrite},
+        {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},     {"record", RunRecord},
+        {"write", RunWrite}, {"hint", RunHint},   {"analyze", RunAnalyze},
     };
     for (const Entry& entry : kCommands) {
         if (entry.name == command) {

@@ -1,11 +1,9 @@
-#include <fstream>
 #include <iostream>
 
 #include "board/board.h"
 #include "cli/commands.h"
-#include "record/archive.h"
+#include "cli/record_input.h"
 #include "record/document.h"
-#include "record/file_io.h"
 #include "record/record_replay.h"
 
 namespace {
@@ -35,30 +33,10 @@ int RunRecord(const Arguments& args, std::istream&, std::ostream& out, std::ostr
         return kUsageError;
     }
     const std::string& path = args[0];
-    std::ifstream stream;
-    std::uint64_t size = 0;
-    int error = 0;
-    if (!OpenForReading(path, stream, size, error)) {
-        return Failure(err, path, "cannot read it: " + DescribeFileError(error));
-    }
-
     CLarkstonefoldDoc document;
-    if (size > 0) {
-        Archive archive(stream, size);
-        switch (document.ReadRecord(archive)) {
-            case RecordReadResult::Read:
-                break;
-            case RecordReadResult::WrongHeader:
-                return Failure(err, path,
-                               std::string("not a Larkstonefold record (its header is not \"") +
-                                   kRecordHeader + "\")");
-            case RecordReadResult::EndOfFile:
-                return Failure(err, path,
-                               "damaged record: the file ends before the record does (" +
-                                   std::to_string(size) + " bytes)");
-            case RecordReadResult::CountOutOfRange:
-                return Failure(err, path, "damaged record: its move count is outside 0..60");
-        }
+    std::string why;
+    if (!ReadRecordFile(path, document, why)) {
+        return Failure(err, path, why);
     }
 
     // Replayed as NEXT replays it: an entry that is off the board or not a

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/position_lines.h"
 #include "engine/fast/fast_search.h"
 
 namespace {
@@ -18,25 +18,6 @@ constexpr const char* kUsage =
 
 // The most threads a solve may use; more would only wait for each other.
 constexpr int kMostThreads = 64;
-
-struct Line {
-    int number;
-    Board board;
-};
-
-// Parses "POSITION SIDE"; false with a reason on anything else.
-bool SetUpFromLine(const std::string& line, Board& board, std::string& error) {
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string word; fields >> word;) {
-        words.push_back(word);
-    }
-    if (words.size() != 2) {
-        error = "expected POSITION SIDE, found " + std::to_string(words.size()) + " fields";
-        return false;
-    }
-    return board.SetUpFromText(words[0] + " " + words[1], error);
-}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -71,19 +52,16 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
         }
     }
     // Every line is checked before the first (possibly long) solve starts.
-    std::vector<Line> lines;
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
+    std::vector<PositionLine> lines;
+    PositionLineReader reader(in);
+    for (PositionLine line;;) {
+        const PositionLineReader::Status status = reader.Next(line);
+        if (status == PositionLineReader::Status::End) {
+            break;
         }
-        if (text.find_first_not_of(" \t") == std::string::npos || text.front() == '#') {
-            continue;
-        }
-        Line line{number, Board()};
-        std::string error;
-        if (!SetUpFromLine(text, line.board, error)) {
-            err << "larkstonefold-cli solve: line " << number << ": " << error << "\n" << kUsage;
+        if (status == PositionLineReader::Status::Malformed) {
+            err << "larkstonefold-cli solve: line " << line.number << ": " << reader.Error() << "\n"
+                << kUsage;
             return kUsageError;
         }
         lines.push_back(std::move(line));
@@ -95,7 +73,7 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
         err << "larkstonefold-cli solve: " << fast::LearnedValueStatus()
             << "; moves are ordered without them (slower, the same answers)\n";
     }
-    for (const Line& line : lines) {
+    for (const PositionLine& line : lines) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t nodesBefore = search.Nodes();
         auto lastReport = start;

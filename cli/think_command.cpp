@@ -1,74 +1,92 @@
 // think: the computer's decision for each position read from standard input,
-// made exactly as in a game (the stage follows from the disc count).
+// made exactly as in a game (the stage follows from the disc count), at the
+// standard strength or another.
 #include <chrono>
 #include <iostream>
-#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/number_argument.h"
+#include "cli/position_lines.h"
 #include "engine/computer_player.h"
+#include "engine/strength.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larkstonefold-cli think < LINES   (each line: POSITION SIDE [COMPUTER])\n";
+    "usage: larkstonefold-cli think [--level N] [--seed S] < LINES\n"
+    "       (each line: POSITION SIDE [COMPUTER]; N 1..6, default 4)\n";
 
-// Parses "POSITION SIDE [COMPUTER]"; false with a reason on anything else.
-bool SetUpFromLine(const std::string& line, Board& board, std::string& error) {
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string word; fields >> word;) {
-        words.push_back(word);
+// The computer plays the side to move unless the line names its colour.
+bool TakeComputerColour(PositionLine& line, std::string& error) {
+    line.board.m_computerColor = line.board.m_sideToMove;
+    if (line.extra.empty()) {
+        return true;
     }
-    if (words.size() != 2 && words.size() != 3) {
-        error =
-            "expected POSITION SIDE [COMPUTER], found " + std::to_string(words.size()) + " fields";
+    const std::string& colour = line.extra.front();
+    if (colour != "X" && colour != "O") {
+        error = "the computer's colour is '" + colour + "', not X or O";
         return false;
     }
-    if (!board.SetUpFromText(words[0] + " " + words[1], error)) {
-        return false;
-    }
-    board.m_computerColor = board.m_sideToMove;
-    if (words.size() == 3) {
-        if (words[2] != "X" && words[2] != "O") {
-            error = "the computer's colour is '" + words[2] + "', not X or O";
-            return false;
-        }
-        board.m_computerColor = words[2] == "X" ? Black : White;
-    }
+    line.board.m_computerColor = colour == "X" ? Black : White;
     return true;
 }
 
 }  // namespace
 
 int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) {
-        err << "larkstonefold-cli think: takes no arguments, reads positions from standard "
-               "input\n"
-            << kUsage;
-        return kUsageError;
-    }
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') {
-            continue;
-        }
-        Board board;
-        std::string error;
-        if (!SetUpFromLine(line, board, error)) {
-            err << "larkstonefold-cli think: line " << lineNumber << ": " << error << "\n"
+    int level = kStandardLevel;
+    // The levels that pick among near-best moves do so the same way on every
+    // run unless told otherwise.
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        long long value = 0;
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--level") {
+            if (!hasValue ||
+                !ParseNumberArgument(args[i + 1], kWeakestLevel, kStrongestLevel, value)) {
+                err << "larkstonefold-cli think: --level takes a number from " << kWeakestLevel
+                    << " to " << kStrongestLevel << "\n"
+                    << kUsage;
+                return kUsageError;
+            }
+            level = static_cast<int>(value);
+        } else if (args[i] == "--seed") {
+            if (!hasValue || !ParseNumberArgument(args[i + 1], 0, 4294967295LL, value)) {
+                err << "larkstonefold-cli think: --seed takes a number from 0 to 4294967295\n"
+                    << kUsage;
+                return kUsageError;
+            }
+            seed = static_cast<std::uint32_t>(value);
+        } else {
+            err << "larkstonefold-cli think: unknown argument '" << args[i]
+                << "'; positions are read from standard input\n"
                 << kUsage;
             return kUsageError;
         }
+        ++i;
+    }
+    std::mt19937 random(seed);
+    PositionLineReader reader(in, 1, "[COMPUTER]");
+    for (PositionLine line;;) {
+        const PositionLineReader::Status status = reader.Next(line);
+        if (status == PositionLineReader::Status::End) {
+            break;
+        }
+        std::string error = reader.Error();
+        if (status == PositionLineReader::Status::Malformed || !TakeComputerColour(line, error)) {
+            err << "larkstonefold-cli think: line " << line.number << ": " << error << "\n"
+                << kUsage;
+            return kUsageError;
+        }
+        Board& board = line.board;
 
         ComputerPlayer computer;
         const auto start = std::chrono::steady_clock::now();
-        const bool placed = computer.Think(board);
+        const bool placed = ThinkAtLevel(computer, board, level, random);
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
         out << (placed ? MoveToText(computer.m_chosenMove) : "pass") << '\t';

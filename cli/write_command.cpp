@@ -1,10 +1,10 @@
 #include <iostream>
-#include <string_view>
 
 #include "board/board.h"
 #include "cli/commands.h"
 #include "record/document.h"
 #include "record/file_io.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -17,35 +17,6 @@ int UsageError(std::ostream& err, const std::string& why) {
 int Failure(std::ostream& err, const std::string& path, const std::string& why) {
     err << "larkstonefold-cli write: " << path << ": " << why << "\n";
     return 1;
-}
-
-// Plays the transcript and records every stone as the game flow does. On a
-// bad move returns false with the reason in why.
-bool RecordTranscript(std::string_view transcript, int firstPlayer, CLarkstonefoldDoc& document,
-                      std::string& why) {
-    Board board;
-    board.m_computerColor = firstPlayer;
-    board.Reset();
-    for (std::size_t at = 0; at < transcript.size(); at += 2) {
-        const std::string_view text = transcript.substr(at, 2);
-        const std::string where = "move " + std::to_string(at / 2 + 1) + " '" + std::string(text) +
-                                  "' (characters " + std::to_string(at + 1) + "-" +
-                                  std::to_string(at + text.size()) + ")";
-        Move move{};
-        if (!ParseMove(text, move)) {
-            why = where + " is not a square a1..h8";
-            return false;
-        }
-        // The side to move passes when it has nothing to play; if the game is
-        // over, the pass is refused and so is the move below.
-        board.Pass();
-        if (!board.PlayMove(move)) {
-            why = where + " is not legal in position " + board.ToText();
-            return false;
-        }
-        document.AddMove(firstPlayer, board.m_moveNumber - 1, -board.m_sideToMove, move.x, move.y);
-    }
-    return true;
 }
 
 }  // namespace
@@ -70,8 +41,14 @@ int RunWrite(const Arguments& args, std::istream&, std::ostream&, std::ostream& 
 
     CLarkstonefoldDoc document;
     document.OnNewDocument();
-    std::string why;
-    if (!RecordTranscript(transcript, computerFirst ? 1 : -1, document, why)) {
+    TranscriptProblem problem;
+    if (!RecordTranscript(transcript, computerFirst ? 1 : -1, document, problem)) {
+        std::string why = "move " + std::to_string(problem.moveNumber) + " '" + problem.move +
+                          "' (characters " + std::to_string(problem.offset + 1) + "-" +
+                          std::to_string(problem.lastOffset + 1) + ")";
+        why += problem.kind == TranscriptProblem::Kind::NotASquare
+                   ? " is not a square a1..h8"
+                   : " is not legal in position " + problem.position;
         return Failure(err, path, why + "; nothing written");
     }
     int error = 0;

@@ -46,6 +46,8 @@ std::string Formatted(const char* format, int value) {
     return buffer;
 }
 
+}  // namespace
+
 std::string ProgressText(Move move, int remaining) {
     std::string text = "コンピュータ思考中...";
     text += kColumnLabels[move.x - 1];
@@ -53,8 +55,6 @@ std::string ProgressText(Move move, int remaining) {
     text += Formatted("残り : %d", remaining);
     return text;
 }
-
-}  // namespace
 
 int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
     ++m_searchCalls;

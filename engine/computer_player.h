@@ -5,10 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "board/board.h"
 #include "engine/evaluator.h"
 #include "engine/search_control.h"
+
+// The status text while the top level of a decision searches move, with
+// `remaining` candidates left including this one.
+std::string ProgressText(Move move, int remaining);
 
 class ComputerPlayer {
   public:

@@ -19,4 +19,12 @@ struct GameState {
     bool m_recordMode = false;
     // In record mode, the number of record entries played on the Board.
     int m_replayPos = 0;
+    // The Board shows the record at m_replayPos (record mode entered and no
+    // game started since).
+    bool m_replaying = false;
+    // The game on the Board has ended and is still there to be taken up again
+    // by a take-back; a new game or record mode puts it away.
+    bool m_gameEnded = false;
+    // The computer's strength, 1 to 6; 4 is the game's own computer.
+    int m_level = 4;
 };

@@ -21,6 +21,8 @@ class GameWindow {
     // The move list.
     virtual void AddMoveRow(int moveIndex, int color, Move square) = 0;
     virtual void DeleteAllMoveRows() = 0;
+    // Deletes the rows from `row` on.
+    virtual void DeleteMoveRowsFrom(int row) = 0;
     virtual int MoveRowCount() const = 0;
     // Selects row, makes it the anchor of the selection, gives the list the
     // keyboard focus and scrolls the row into view.

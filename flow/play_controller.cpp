@@ -1,5 +1,6 @@
 #include "flow/play_controller.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,8 @@ void PlayController::OnNewGame() {
     // Only a caller that bypasses the greyed command gets here mid-turn.
     AbandonComputerTurn();
     m_game.m_gameRunning = true;
+    m_game.m_gameEnded = false;
+    m_game.m_replaying = false;
     m_window.EnableReplayButtons(false);
 
     const std::string firstPlayer = m_window.FirstPlayerText();
@@ -113,6 +116,51 @@ void PlayController::OnStopGame() {
     g_modeText.Set(kBlankText);
     UpdateMenuState();
     WakeUserInterface();
+}
+
+bool PlayController::CanTakeBack() const {
+    if (m_turnRunning || !(m_game.m_gameRunning || m_game.m_gameEnded)) {
+        return false;
+    }
+    const Board& board = m_game.m_board;
+    if (m_game.m_gameRunning && board.m_sideToMove != -board.m_computerColor) {
+        return false;
+    }
+    return LastPlayerEntry() >= 0;
+}
+
+int PlayController::LastPlayerEntry() const {
+    const int player = -m_game.m_firstPlayer;
+    for (int i = std::min(m_document.m_moveCount, CLarkstonefoldDoc::kMaxEntries) - 1; i >= 0;
+         --i) {
+        if (m_document.m_moveColor[i] == player) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void PlayController::OnTakeBack() {
+    if (!CanTakeBack()) {
+        return;
+    }
+    const int entry = LastPlayerEntry();
+    // Every stone from that entry on comes off, with the passes among them.
+    Board& board = m_game.m_board;
+    const int stonesBefore = board.m_moveNumber - (m_document.m_moveCount - entry);
+    while (board.m_moveNumber > stonesBefore && board.TakeBack()) {
+    }
+    m_document.RemoveMovesFrom(entry);
+    m_window.DeleteMoveRowsFrom(entry);
+    m_window.DrawBoard();
+    m_window.ShowCounts();
+    if (!m_game.m_gameRunning) {
+        m_game.m_gameRunning = true;
+        m_game.m_gameEnded = false;
+        g_modeText.Set(kPlayModeText);
+        UpdateMenuState();
+    }
+    SetStatusText(kYourTurnText);
 }
 
 void PlayController::UpdateMenuState() {
@@ -210,6 +258,7 @@ void PlayController::GameStep(unsigned turn, const TurnResult& result) {
 void PlayController::EndGame() {
     m_window.Message(kGameOverMessage, MessageIcon::Information);
     m_game.m_gameRunning = false;
+    m_game.m_gameEnded = true;
     g_statusText.Set(kGameOverText);
     g_modeText.Set(kBlankText);
     UpdateMenuState();

@@ -45,6 +45,12 @@ class PlayController {
     // Greys the File popup and the first-player box while a game runs.
     void UpdateMenuState();
 
+    // Takes back the player's last stone and everything after it (the
+    // computer's replies and any passes), in the player's turn or after the
+    // game has ended, which it takes up again.
+    void OnTakeBack();
+    bool CanTakeBack() const;
+
     // From the start of a computer turn until its result has been applied
     // (or the turn abandoned).
     bool ComputerTurnRunning() const { return m_turnRunning; }
@@ -68,6 +74,8 @@ class PlayController {
     void GameStep(unsigned turn, const TurnResult& result);
     void EndGame();
     void RecordPlacedStone(Move square);
+    // The record's last entry of the player's, or -1.
+    int LastPlayerEntry() const;
 
     GameState& m_game;
     CLarkstonefoldDoc& m_document;

@@ -30,9 +30,8 @@ bool SameRecord(const CLarkstonefoldDoc& a, const CLarkstonefoldDoc& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
-        SetMessageFunction([](const std::string&, MessageIcon, MessageButtons) {
-            return MessageAnswer::Ok;
-        });
+        SetMessageFunction(
+            [](const std::string&, MessageIcon, MessageButtons) { return MessageAnswer::Ok; });
         return true;
     }();
     (void)quiet;

@@ -92,12 +92,19 @@ void Archive::SetError(ArchiveError error) {
     }
 }
 
-bool Archive::Take(void* out, std::uint64_t count) {
+bool Archive::CanTake(std::uint64_t count) {
     if (m_storing || Failed()) {
         return false;
     }
     if (count > m_left) {
         SetError(ArchiveError::EndOfFile);
+        return false;
+    }
+    return true;
+}
+
+bool Archive::Take(void* out, std::uint64_t count) {
+    if (!CanTake(count)) {
         return false;
     }
     if (m_stream != nullptr) {
@@ -177,11 +184,7 @@ bool Archive::ReadLength(std::uint64_t& length, bool& wide) {
 }
 
 bool Archive::Skip(std::uint64_t count) {
-    if (m_storing || Failed()) {
-        return false;
-    }
-    if (count > m_left) {
-        SetError(ArchiveError::EndOfFile);
+    if (!CanTake(count)) {
         return false;
     }
     if (m_stream != nullptr) {

@@ -70,6 +70,9 @@ class Archive {
     void SetError(ArchiveError error);
 
   private:
+    // False, and the end-of-file error when the input is too short, unless
+    // count bytes can be read.
+    bool CanTake(std::uint64_t count);
     bool Take(void* out, std::uint64_t count);
     // Passes over count bytes, as Take would read them.
     bool Skip(std::uint64_t count);

@@ -42,6 +42,19 @@ void CLarkstonefoldDoc::AddMove(int firstPlayer, int moveIndex, int color, int x
     m_moveCount += 1;
 }
 
+void CLarkstonefoldDoc::RemoveMovesFrom(int entry) {
+    if (entry < 0 || entry >= m_moveCount) {
+        return;
+    }
+    for (int i = entry; i < m_moveCount && i < kMaxEntries; ++i) {
+        m_moveIndex[i] = 0;
+        m_moveColor[i] = 0;
+        m_moveX[i] = 0;
+        m_moveY[i] = 0;
+    }
+    m_moveCount = entry;
+}
+
 void CLarkstonefoldDoc::WriteRecord(Archive& archive) const {
     // The fields are public, so a count may have been set to something the
     // arrays cannot back; write only what exists, so every file we write can

@@ -42,6 +42,9 @@ class CLarkstonefoldDoc : public DocumentBase {
     // Appends the entry (moveIndex, color, x, y) and sets the first player.
     // Does nothing when all 60 entries are in use.
     void AddMove(int firstPlayer, int moveIndex, int color, int x, int y);
+    // Forgets the entries from `entry` on (a move taken back and what followed
+    // it). Nothing happens for an entry the record does not hold.
+    void RemoveMovesFrom(int entry);
 
     // The halves of Serialize, without its message box. ReadRecord expects an
     // emptied document; after anything but Read the document may hold part of

@@ -34,10 +34,18 @@ bool DocumentBase::OnNewDocument() {
 }
 
 void DocumentBase::TakePath(const std::string& path) {
+    fs::path file;
+    int error = 0;
+    if (!PathFromUtf8(path, file, error)) {
+        // Not reached: the file was just opened or saved under this name.
+        m_pathName = path;
+        m_title = path;
+        return;
+    }
     std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    m_pathName = ec ? path : absolute.lexically_normal().string();
-    m_title = fs::path(path).filename().string();
+    const fs::path absolute = fs::absolute(file, ec);
+    m_pathName = ec ? path : Utf8FromPath(absolute.lexically_normal());
+    m_title = Utf8FromPath(file.filename());
 }
 
 bool DocumentBase::OnOpenDocument(const std::string& path) {

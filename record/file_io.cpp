@@ -1,55 +1,18 @@
 #include "record/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Every temporary name this process tries is new, so two saves running at
-// once in one process never collide; other processes are kept apart by the
-// process id and by O_EXCL.
-std::atomic<unsigned> g_temporaryCounter{0};
-
-bool WriteAll(int fd, std::span<const unsigned char> bytes, int& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Makes the rename itself durable. A failure here does not undo a save that
-// has already replaced the file, so it is not reported.
-void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-}  // namespace
-
 bool OpenForReading(const std::string& path, std::ifstream& stream, std::uint64_t& size,
                     int& error) {
+    fs::path file;
+    if (!PathFromUtf8(path, file, error)) {
+        return false;
+    }
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(file, ec);
     if (ec) {
         error = ec.value();
         return false;
@@ -63,12 +26,12 @@ bool OpenForReading(const std::string& path, std::ifstream& stream, std::uint64_
         return false;
     }
     errno = 0;
-    stream.open(path, std::ios::in | std::ios::binary);
+    stream.open(file, std::ios::in | std::ios::binary);
     if (!stream.is_open()) {
         error = errno != 0 ? errno : EIO;
         return false;
     }
-    const std::uintmax_t length = fs::file_size(path, ec);
+    const std::uintmax_t length = fs::file_size(file, ec);
     if (ec) {
         stream.close();
         error = ec.value();
@@ -78,99 +41,12 @@ bool OpenForReading(const std::string& path, std::ifstream& stream, std::uint64_
     return true;
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes,
-                         int& error) {
-    if (path.empty()) {
-        error = ENOENT;
-        return false;
-    }
-    fs::path target(path);
-    std::error_code ec;
-    // Saving through a link replaces the file it points to, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) {
-            target = resolved;
-        }
-    }
-
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) {
-            error = EISDIR;
-            return false;
-        }
-        if (!S_ISREG(existing.st_mode)) {
-            error = kNotRegularFile;
-            return false;
-        }
-        // The rename would replace a read-only file just as well; refuse it as
-        // writing into it would be refused.
-        if (::access(target.c_str(), W_OK) != 0) {
-            error = errno;
-            return false;
-        }
-    } else if (errno != ENOENT) {
-        error = errno;
-        return false;
-    }
-
-    fs::path directory = target.parent_path();
-    if (directory.empty()) {
-        directory = ".";
-    }
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (directory / (".larkstonefold-save-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(g_temporaryCounter.fetch_add(1)) + ".tmp"))
-                        .string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-    }
-    if (fd < 0) {
-        error = EEXIST;
-        return false;
-    }
-
-    auto abandon = [&](int cause) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(temporary.c_str());
-        error = cause;
-        return false;
-    };
-    if (exists) {
-        // Keep the permissions the user gave the old file.
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-    int cause = 0;
-    if (!WriteAll(fd, bytes, cause)) {
-        return abandon(cause);
-    }
-    if (::fsync(fd) != 0) {
-        return abandon(errno);
-    }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) {
-        return abandon(errno);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return abandon(errno);
-    }
-    SyncDirectory(directory);
-    return true;
-}
-
 std::string DescribeFileError(int error) {
     if (error == kNotRegularFile) {
         return "not a regular file";
+    }
+    if (error == kBadFileName) {
+        return "not a file name this system can use";
     }
     return std::generic_category().message(error);
 }
@@ -179,6 +55,8 @@ std::string DescribeFileErrorJapanese(int error) {
     switch (error) {
         case kNotRegularFile:
             return "通常のファイルではありません。";
+        case kBadFileName:
+            return "ファイル名に使えない文字が含まれています。";
         case ENOENT:
         case ENOTDIR:
             return "ファイルまたはフォルダーが見つかりません。";
@@ -190,7 +68,9 @@ std::string DescribeFileErrorJapanese(int error) {
         case EISDIR:
             return "フォルダーです。";
         case ENOSPC:
+#if defined(EDQUOT)  // the Windows C runtime knows no quotas
         case EDQUOT:
+#endif
             return "ディスクの空き領域が不足しています。";
         case EFBIG:
             return "ファイルが大きすぎます。";

@@ -1,16 +1,40 @@
 // Opening a file for reading and replacing a file's contents safely, with the
 // cause of a failure kept as an errno value so that the message box and the
 // command line can each describe it in their own words.
+//
+// Paths are UTF-8 everywhere in the program. Only this layer turns them into
+// what the system takes (on Windows, UTF-16), so that the rest never meets a
+// code page. Its POSIX half is file_io_posix.cpp, its Windows half
+// file_io_windows.cpp.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#if defined(_WIN32)
+#include <string_view>
+#endif
 
 // Stands in for an errno value when the path names something that is neither
 // a regular file nor a directory (a device, a pipe, a socket).
 inline constexpr int kNotRegularFile = -1;
+// Stands in for an errno value when a name cannot be handed to the system: it
+// is not UTF-8, or holds characters the system does not allow in a name.
+inline constexpr int kBadFileName = -2;
+
+// The system's path for a UTF-8 path. False with kBadFileName in error when it
+// has none. On POSIX systems every byte string is a path and this never fails.
+bool PathFromUtf8(const std::string& text, std::filesystem::path& path, int& error);
+// A path of the system's as UTF-8, for messages and for keeping.
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+#if defined(_WIN32)
+// UTF-16 text as UTF-8; false when it holds an unpaired surrogate, which has
+// no UTF-8 form.
+bool Utf8FromUtf16(std::wstring_view text, std::string& utf8);
+#endif
 
 // Opens a regular file for binary reading and tells its size. False with an
 // errno value in error (ENOENT, EACCES, EISDIR, kNotRegularFile, ...) when it

@@ -61,6 +61,8 @@ bool ReplayController::CanEnterRecordMode() const {
 
 void ReplayController::EnterRecordMode() {
     m_game.m_recordMode = true;
+    m_game.m_replaying = true;
+    m_game.m_gameEnded = false;
     RewindRecord();
     g_statusText.Set(" ");
     m_game.m_replayPos = 0;

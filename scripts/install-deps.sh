@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package Larkstonefold needs to build, test, run and be
-# looked at under a virtual display. Safe to run again: it only installs what
-# is missing.
+# looked at under a virtual display, and to build, check and try out its own
+# Debian package (dpkg-dev reads the package's dependencies off the binaries;
+# xdg-mime names a file's type through File::MimeInfo). Safe to run again: it
+# only installs what is missing.
+#
+# scripts/install-deps.sh --windows installs instead what the Windows build
+# needs (scripts/windows.sh): the MinGW-w64 cross compiler with posix threads,
+# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 set -euo pipefail
 
 packages=(
@@ -12,7 +18,15 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-noto-cjk
   xvfb xauth xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
+  xdg-utils libfile-mimeinfo-perl
 )
+if [ "${1:-}" = "--windows" ]; then
+  # Everything is 64-bit, so wine64 alone runs it and no i386 architecture
+  # is needed.
+  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the whole suite
-# in a plain build and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded game-flow tests under
-# ThreadSanitizer, and the record reader's fuzz target for a bounded time.
+# Installs what is missing, then builds and runs every test: the formatting of
+# the sources, the whole suite in a plain build and again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the stone sound played and
+# recorded on a private PulseAudio server, the threaded tests under
+# ThreadSanitizer, the record reader's fuzz target for a bounded time,
+# the Debian package, and the Windows build's tests under Wine (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
+# The suites run with no audio output, whatever sound server the machine
+# has: nothing is heard and no server is started for them. The stone sound
+# is played and recorded on a private server of its own below.
+export PULSE_SERVER=unix:/nonexistent/larkstonefold-tests
 jobs=$(nproc)
 summary=()
 
@@ -26,9 +32,15 @@ run_ctest() {
     rm -f "$log"
 }
 
+echo "== formatting"
+bash scripts/check-format.sh
+
 echo "== plain build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_ctest "plain" --test-dir build/release
+
+echo "== the stone sound, recorded from a private PulseAudio server"
+bash scripts/check-sound.sh build/release
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -38,21 +50,32 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
     run_ctest "asan+ubsan" --test-dir build/asan -E '^slow\.'
 
-if ls tests/*/CMakeLists.txt | xargs grep -q 'LABELS threads'; then
-    echo "== ThreadSanitizer (game-flow tests)"
-    bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
-    # One failure in about twenty runs of this suite on a loaded machine
-    # was never reproduced alone; a test gets a second run before it counts
-    # as failed here, while the plain and AddressSanitizer runs allow none.
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
-        run_ctest "tsan" --test-dir build/tsan -L threads --repeat until-pass:2
-fi
+echo "== ThreadSanitizer (the threaded tests)"
+bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
+    run_ctest "tsan" --test-dir build/tsan -L threads
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    echo "== fuzzing the record reader"
-    bash scripts/fuzz.sh 60
+echo "== fuzzing the record reader"
+bash scripts/fuzz.sh 60
+
+# The Debian package: built, checked with lintian, desktop-file-validate and
+# appstreamcli, installed on this machine, tried out and removed again.
+echo "== Debian package"
+bash scripts/check-package.sh
+
+# ---- Windows ----------------------------------------------------------------
+# The standard-C++ part cross-built with MinGW-w64 and tested under Wine, and
+# the command-line tool's record checked against this build's (windows.sh).
+echo "== Windows: MinGW-w64 cross build, tests under Wine"
+windows_log=$(mktemp)
+if ! bash scripts/windows.sh 2>&1 | tee "$windows_log"; then
+    echo "test.sh: windows failed" >&2
+    exit 1
 fi
+summary+=("windows (Wine): $(grep 'tests failed out of' "$windows_log" | tail -1)")
+rm -f "$windows_log"
+# -----------------------------------------------------------------------------
 
 echo "== summary"
 for line in "${summary[@]}"; do

@@ -7,6 +7,13 @@
 // icon32.png and stone.wav. The drawing code and the click mapping rely on the
 // geometry here: a 24-pixel margin, 48-pixel squares with a 1-pixel line after
 // each, and stones drawn 46 x 46 one pixel inside their cell.
+//
+// For high-density screens every picture is drawn a second time at twice the
+// size (board@2x.png, stones@2x.png, icon16@2x.png, icon32@2x.png), from the
+// same shapes rather than by enlarging the first drawing, so that an edge is
+// one screen pixel wide there too. The desktop's icons are drawn into
+// hicolor/SIZE/apps (the program) and hicolor/SIZE/mimetypes (its record
+// files), each at its own size.
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -22,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +45,8 @@ constexpr int kFieldFirst = 24;
 constexpr int kFieldLast = 406;
 constexpr int kPitch = 48;
 constexpr int kStoneSize = 46;
+// The sizes a desktop's icon theme looks for; each is drawn at its own size.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // A repeatable pseudo-random sequence, so every build makes the same art.
 class Noise {
@@ -61,11 +71,26 @@ QColor Shade(const QColor& base, double factor) {
                   Clamp255(base.blue() * factor));
 }
 
-// Light brown wood with wavy lighter and darker grain running across.
-void PaintWood(QImage& image) {
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) {
-            const double wave = y + 4.0 * std::sin(x / 41.0) + 2.0 * std::sin(x / 13.0 + y / 29.0);
+// Sets the scale x scale block of device pixels that stands for the pixel
+// (x, y) of the picture at its first size.
+void SetScaledPixel(QImage& image, int scale, int x, int y, const QColor& color) {
+    for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+            image.setPixelColor(scale * x + dx, scale * y + dy, color);
+        }
+    }
+}
+
+// Light brown wood with wavy lighter and darker grain running across. The
+// grain is a smooth function of the position, sampled at each device pixel.
+void PaintWood(QImage& image, int scale) {
+    const int size = kBoardSize * scale;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // The centre of the device pixel, in pixels of the first size.
+            const double u = (x + 0.5) / scale - 0.5;
+            const double v = (y + 0.5) / scale - 0.5;
+            const double wave = v + 4.0 * std::sin(u / 41.0) + 2.0 * std::sin(u / 13.0 + v / 29.0);
             const double grain = 0.06 * std::sin(wave * 0.55) + 0.04 * std::sin(wave * 1.7 + 1.3);
             image.setPixelColor(x, y, Shade(kWood, 1.0 + grain));
         }
@@ -73,39 +98,44 @@ void PaintWood(QImage& image) {
     // A darker outermost pixel gives the frame an edge.
     const QColor edge = Shade(kWood, 0.62);
     for (int i = 0; i < kBoardSize; ++i) {
-        image.setPixelColor(i, 0, edge);
-        image.setPixelColor(i, kBoardSize - 1, edge);
-        image.setPixelColor(0, i, edge);
-        image.setPixelColor(kBoardSize - 1, i, edge);
+        SetScaledPixel(image, scale, i, 0, edge);
+        SetScaledPixel(image, scale, i, kBoardSize - 1, edge);
+        SetScaledPixel(image, scale, 0, i, edge);
+        SetScaledPixel(image, scale, kBoardSize - 1, i, edge);
     }
 }
 
-void PaintField(QImage& image) {
+void PaintField(QImage& image, int scale) {
     for (int y = kFieldFirst; y <= kFieldLast; ++y) {
         for (int x = kFieldFirst; x <= kFieldLast; ++x) {
-            image.setPixelColor(x, y, kField);
+            SetScaledPixel(image, scale, x, y, kField);
         }
     }
     for (int i = kFieldFirst - 1; i <= kFieldLast + 1; ++i) {
         for (int line : {kFieldFirst - 1, kFieldLast + 1}) {
-            image.setPixelColor(i, line, kLabelGrey);
-            image.setPixelColor(line, i, kLabelGrey);
+            SetScaledPixel(image, scale, i, line, kLabelGrey);
+            SetScaledPixel(image, scale, line, i, kLabelGrey);
         }
     }
     for (int k = 0; k < 7; ++k) {
         const int line = 71 + kPitch * k;
         for (int i = kFieldFirst; i <= kFieldLast; ++i) {
-            image.setPixelColor(i, line, kGrid);
-            image.setPixelColor(line, i, kGrid);
+            SetScaledPixel(image, scale, i, line, kGrid);
+            SetScaledPixel(image, scale, line, i, kGrid);
         }
     }
-    // Dots on the crossings shared by B2, C2, B3, C3 and their mirror images.
+    // Dots on the crossings shared by B2, C2, B3, C3 and their mirror images:
+    // the device pixels whose centres lie within sqrt(5) pixels of the
+    // crossing's centre, which at the first size are the 21 pixels of a
+    // rounded 5 x 5 block.
     for (int cx : {119, 311}) {
         for (int cy : {119, 311}) {
-            for (int dy = -2; dy <= 2; ++dy) {
-                for (int dx = -2; dx <= 2; ++dx) {
-                    if (dx * dx + dy * dy <= 5) {
-                        image.setPixelColor(cx + dx, cy + dy, kGrid);
+            for (int y = (cy - 3) * scale; y < (cy + 4) * scale; ++y) {
+                for (int x = (cx - 3) * scale; x < (cx + 4) * scale; ++x) {
+                    const double dx = (x + 0.5) / scale - (cx + 0.5);
+                    const double dy = (y + 0.5) / scale - (cy + 0.5);
+                    if (dx * dx + dy * dy <= 5.0) {
+                        image.setPixelColor(x, y, kGrid);
                     }
                 }
             }
@@ -113,29 +143,32 @@ void PaintField(QImage& image) {
     }
 }
 
-void PaintLabels(QImage& image) {
+void PaintLabels(QImage& image, int scale) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font("DejaVu Sans");
-    font.setPixelSize(16);
+    font.setPixelSize(16 * scale);
     font.setBold(true);
     font.setItalic(true);
     painter.setFont(font);
     painter.setPen(kLabelGrey);
+    const auto scaled = [scale](int x, int y, int width, int height) {
+        return QRect(scale * x, scale * y, scale * width, scale * height);
+    };
     for (int i = 0; i < 8; ++i) {
         const int cellStart = kFieldFirst + kPitch * i;
-        const QRect above(cellStart, 1, kPitch - 1, kFieldFirst - 3);
+        const QRect above = scaled(cellStart, 1, kPitch - 1, kFieldFirst - 3);
         painter.drawText(above, Qt::AlignCenter, QString(QChar('A' + i)));
-        const QRect beside(1, cellStart, kFieldFirst - 3, kPitch - 1);
+        const QRect beside = scaled(1, cellStart, kFieldFirst - 3, kPitch - 1);
         painter.drawText(beside, Qt::AlignCenter, QString::number(i + 1));
     }
 }
 
-QImage MakeBoard() {
-    QImage image(kBoardSize, kBoardSize, QImage::Format_RGB32);
-    PaintWood(image);
-    PaintLabels(image);
-    PaintField(image);
+QImage MakeBoard(int scale) {
+    QImage image(kBoardSize * scale, kBoardSize * scale, QImage::Format_RGB32);
+    PaintWood(image, scale);
+    PaintLabels(image, scale);
+    PaintField(image, scale);
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
@@ -161,33 +194,39 @@ void PaintStone(QPainter& painter, int top, bool white) {
     painter.drawEllipse(disc);
 }
 
-void PaintMark(QImage& image, int top) {
-    // A right triangle of 21 pixels, its right angle at (2, 2) of the frame.
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6 - row; ++column) {
-            image.setPixelColor(2 + column, top + 2 + row, kMark);
+// A right triangle with its right angle at (2, 2) of the frame and legs of 6
+// pixels: 21 pixels at the first size, and the same triangle in finer steps
+// (78 pixels) at twice the size.
+void PaintMark(QImage& image, int scale, int top) {
+    const int legs = 6 * scale;
+    for (int row = 0; row < legs; ++row) {
+        for (int column = 0; column < legs - row; ++column) {
+            image.setPixelColor(2 * scale + column, top + 2 * scale + row, kMark);
         }
     }
 }
 
-QImage MakeStones() {
-    QImage image(kStoneSize, 5 * kStoneSize, QImage::Format_RGB32);
+QImage MakeStones(int scale) {
+    const int size = kStoneSize * scale;
+    QImage image(size, 5 * size, QImage::Format_RGB32);
     image.fill(kField);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (scale != 1) {
+            painter.scale(scale, scale);
+        }
         PaintStone(painter, 1 * kStoneSize, true);
         PaintStone(painter, 2 * kStoneSize, false);
     }
     // Frames 3 and 4 are frames 1 and 2 with the last-move mark.
     for (int frame = 3; frame <= 4; ++frame) {
-        for (int y = 0; y < kStoneSize; ++y) {
-            for (int x = 0; x < kStoneSize; ++x) {
-                image.setPixel(x, frame * kStoneSize + y,
-                               image.pixel(x, (frame - 2) * kStoneSize + y));
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                image.setPixel(x, frame * size + y, image.pixel(x, (frame - 2) * size + y));
             }
         }
-        PaintMark(image, frame * kStoneSize);
+        PaintMark(image, scale, frame * size);
     }
     return image.convertToFormat(QImage::Format_RGB888);
 }
@@ -212,6 +251,69 @@ QImage MakeIcon(int size) {
             painter.setPen(QPen(white ? QColor(150, 150, 146) : QColor(70, 70, 70), size / 32.0));
             painter.drawEllipse(
                 QRectF(column * half + inset, row * half + inset, diameter, diameter));
+        }
+    }
+    return image;
+}
+
+// A record file: a sheet of paper with a folded corner, two lines of writing
+// and, below them, the four starting stones on the board's green. Edges lie
+// on whole pixels so that the small sizes stay crisp.
+QImage MakeRecordIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto at = [size](double fraction) { return std::round(size * fraction); };
+    const double pen = std::max(1.0, std::round(size / 32.0));
+    const double left = at(0.14) + pen / 2;
+    const double right = at(0.86) - pen / 2;
+    const double top = at(0.03) + pen / 2;
+    const double bottom = at(0.97) - pen / 2;
+    const double fold = at(0.22);
+
+    QPainterPath sheet;
+    sheet.moveTo(left, top);
+    sheet.lineTo(right - fold, top);
+    sheet.lineTo(right, top + fold);
+    sheet.lineTo(right, bottom);
+    sheet.lineTo(left, bottom);
+    sheet.closeSubpath();
+    painter.setPen(QPen(QColor(104, 104, 100), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(QColor(250, 250, 246));
+    painter.drawPath(sheet);
+    QPainterPath corner;
+    corner.moveTo(right - fold, top);
+    corner.lineTo(right - fold, top + fold);
+    corner.lineTo(right, top + fold);
+    corner.closeSubpath();
+    painter.setBrush(QColor(212, 212, 206));
+    painter.drawPath(corner);
+
+    if (size >= 32) {
+        painter.setPen(QPen(QColor(150, 150, 146), pen, Qt::SolidLine, Qt::FlatCap));
+        for (double y : {at(0.16), at(0.26)}) {
+            const double lineY = y + pen / 2;
+            painter.drawLine(QPointF(left + at(0.08), lineY),
+                             QPointF(right - fold - at(0.06), lineY));
+        }
+    }
+
+    const double side = at(0.5);
+    const QRectF field(std::round((size - side) / 2), std::round(bottom - at(0.07) - side), side,
+                       side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kField);
+    painter.drawRect(field);
+    const double half = side / 2;
+    const double inset = side / 16;
+    const double diameter = half - 1.5 * inset;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const bool white = row == column;
+            painter.setBrush(white ? QColor(240, 240, 236) : QColor(16, 16, 16));
+            painter.drawEllipse(QRectF(field.left() + column * half + inset,
+                                       field.top() + row * half + inset, diameter, diameter));
         }
     }
     return image;
@@ -291,11 +393,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_resources: cannot create %s\n", argv[1]);
         return 1;
     }
-    const bool written = MakeBoard().save(out.filePath("board.png")) &&
-                         MakeStones().save(out.filePath("stones.png")) &&
-                         MakeIcon(16).save(out.filePath("icon16.png")) &&
-                         MakeIcon(32).save(out.filePath("icon32.png")) &&
-                         WriteFile(out.filePath("stone.wav"), MakeStoneSound());
+    const std::pair<const char*, QImage> pictures[] = {
+        {"board.png", MakeBoard(1)},   {"board@2x.png", MakeBoard(2)},
+        {"stones.png", MakeStones(1)}, {"stones@2x.png", MakeStones(2)},
+        {"icon16.png", MakeIcon(16)},  {"icon16@2x.png", MakeIcon(32)},
+        {"icon32.png", MakeIcon(32)},  {"icon32@2x.png", MakeIcon(64)},
+    };
+    bool written = true;
+    for (const auto& [name, picture] : pictures) {
+        written = written && picture.save(out.filePath(name));
+    }
+    for (int size : kDesktopIconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/").arg(size);
+        written = written && out.mkpath(folder + "apps") && out.mkpath(folder + "mimetypes") &&
+                  MakeIcon(size).save(out.filePath(folder + "apps/larkstonefold.png")) &&
+                  MakeRecordIcon(size).save(
+                      out.filePath(folder + "mimetypes/application-x-larkstonefold-record.png"));
+    }
+    written = written && WriteFile(out.filePath("stone.wav"), MakeStoneSound());
     if (!written) {
         std::fprintf(stderr, "make_resources: cannot write into %s\n", argv[1]);
         return 1;

@@ -12,9 +12,9 @@ static void BM_PerftFromStart(benchmark::State& state) {
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["leaves/s"] = benchmark::Counter(
-        static_cast<double>(leaves) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["leaves/s"] =
+        benchmark::Counter(static_cast<double>(leaves) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PerftFromStart)->Arg(7)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/random_play.h"
 #include "engine/computer_player.h"
 
 namespace {
@@ -40,14 +41,7 @@ void Generate() {
         std::cout << "# move " << target << "\n";
         for (int found = 0; found < kPerMoveNumber;) {
             Board board;
-            while (board.m_moveNumber < target && !board.IsGameOver()) {
-                const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
-                if (moves.empty()) {
-                    board.Pass();
-                } else {
-                    board.PlayMove(moves[rng() % moves.size()]);
-                }
-            }
+            PlayRandomlyUntil(board, rng, target);
             // Only positions where the computer has a choice, so a search runs.
             if (board.m_moveNumber == target && board.m_legalMoves[target].size() >= 2) {
                 std::cout << board.ToText() << "\n";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/random_play.h"
 #include "engine/computer_player.h"
 
 namespace {
@@ -22,15 +23,6 @@ constexpr int kSelfPlayPerMoveNumber = 6;
 
 bool Wanted(const Board& board, int moveNumber) {
     return board.m_moveNumber == moveNumber && board.m_legalMoves[moveNumber].size() >= 2;
-}
-
-void PlayRandomly(Board& board, std::mt19937& random) {
-    const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
-    if (moves.empty()) {
-        board.Pass();
-    } else {
-        board.PlayMove(moves[random() % moves.size()]);
-    }
 }
 
 // The positions of the think benchmark's file, by move number.
@@ -70,9 +62,7 @@ int main(int argc, char** argv) {
         // One position per game, so the positions are unrelated.
         while (static_cast<int>(randomPlay[moveNumber].size()) < kRandomPerMoveNumber) {
             Board board;
-            while (!board.IsGameOver() && board.m_moveNumber < moveNumber) {
-                PlayRandomly(board, random);
-            }
+            PlayRandomlyUntil(board, random, moveNumber);
             if (Wanted(board, moveNumber)) {
                 randomPlay[moveNumber].push_back(board.ToText());
             }
@@ -94,9 +84,7 @@ int main(int argc, char** argv) {
     while (needMore()) {
         Board board;
         const int openingMoves = 6 + static_cast<int>(random() % 5);
-        while (!board.IsGameOver() && board.m_moveNumber < openingMoves) {
-            PlayRandomly(board, random);
-        }
+        PlayRandomlyUntil(board, random, openingMoves);
         while (!board.IsGameOver()) {
             for (int moveNumber : kMoveNumbers) {
                 if (Wanted(board, moveNumber) &&

@@ -1,12 +1,13 @@
 #include "engine/fast/transposition_table.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+#include "engine/fast/aligned_memory.h"
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -35,15 +36,15 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     // first search of a process pays nothing for the table it does not use.
     const std::size_t size = m_bucketCount * sizeof(Bucket);
     const std::size_t alignment = size >= kLargePage ? kLargePage : sizeof(Bucket);
-    void* memory = std::calloc(size + alignment, 1);
+    void* block = nullptr;
+    void* memory = AllocateZeroedAligned(alignment, size, &block);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    m_memory.reset(memory);
+    m_memory.reset(block);
     // One large page's worth to begin with.
     m_activeCount = std::min(m_bucketCount, kLargePage / sizeof(Bucket));
-    const auto address = reinterpret_cast<std::uintptr_t>(memory);
-    m_buckets = reinterpret_cast<Bucket*>((address + alignment - 1) / alignment * alignment);
+    m_buckets = static_cast<Bucket*>(memory);
 #if defined(__linux__)
     if (alignment == kLargePage) {
         madvise(m_buckets, size, MADV_HUGEPAGE);
@@ -52,7 +53,7 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
 }
 
 void TranspositionTable::FreeMemory::operator()(void* memory) const {
-    std::free(memory);
+    FreeZeroed(memory);
 }
 
 void TranspositionTable::Clear() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QThread>
+#include <numbers>
 
 #include "flow/shared_state.h"
 
@@ -59,4 +60,18 @@ void ProcessEvents() {
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
     }
+}
+
+double WhiteStoneEdgeWidth(const QImage& block) {
+    // Red is 0 in the field and in the stone's shadow, and above 170 from
+    // the white stone's rim inwards.
+    int between = 0;
+    for (int y = 0; y < block.height(); ++y) {
+        for (int x = 0; x < block.width(); ++x) {
+            const int red = qRed(block.pixel(x, y));
+            between += red > 30 && red < 140 ? 1 : 0;
+        }
+    }
+    const double scale = block.width() / 46.0;
+    return between / (std::numbers::pi * 44.0 * scale);
 }

@@ -3,6 +3,7 @@
 // the program starts it.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -72,3 +73,10 @@ std::unique_ptr<CLarkstonefoldApp> StartApplication(
 
 // Lets queued calls and timers run.
 void ProcessEvents();
+
+// The width in device pixels of the edge between a white stone and the field,
+// from a square block holding one stone frame at any scale: the pixels that
+// are neither field nor stone, per pixel of the rim's length. About half a
+// pixel where the stone was drawn at the block's size; an enlarged picture
+// doubles it.
+double WhiteStoneEdgeWidth(const QImage& block);

@@ -9,13 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "app/resource_ids.h"
+#include "app/stone_sound.h"
 #include "flow/shared_state.h"
 #include "game_test_support.h"
 #include "record/record_replay.h"
@@ -121,7 +121,7 @@ TEST_F(GameWindowTest, StopWhileTheComputerThinks) {
             EXPECT_EQ(Document().m_moveCount, 0);
             EXPECT_EQ(ListRows(), 0);
             EXPECT_EQ(Counts(), QStringList({"0 ", "2 ", "2 "}));
-            EXPECT_EQ(View().findChild<QSoundEffect*>(), nullptr);
+            EXPECT_EQ(View().findChild<StoneSoundPlayer*>(), nullptr);
             EXPECT_EQ(Frame().StatusPane()->text(), QStringLiteral(" "));
             EXPECT_EQ(Frame().ModePane()->text(), QStringLiteral(" "));
             EXPECT_TRUE(FileMenuEnabled());

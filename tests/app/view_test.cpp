@@ -223,6 +223,14 @@ TEST_F(ViewTest, StartingStonesAreDrawnWithoutMark) {
     EXPECT_EQ(picture.pixel(24 + 100, 24 + 10) & 0xFFFFFF, qRgb(0, 107, 66) & 0xFFFFFF);
 }
 
+TEST_F(ViewTest, OnAnOrdinaryScreenTheBoardIsOnePixelPerPixel) {
+    m_view.DrawBoard();
+    const QImage picture = m_view.LastComposedImage();
+    EXPECT_EQ(picture.size(), QSize(432, 432));
+    EXPECT_EQ(picture.devicePixelRatio(), 1.0);
+    EXPECT_LT(WhiteStoneEdgeWidth(Block(picture, 169, 169)), 0.75);
+}
+
 TEST_F(ViewTest, MarkFollowsTheStonePlacedLast) {
     Board& board = m_view.m_game.m_board;
     ASSERT_TRUE(board.PlayMove(Move{6, 5}));  // black F5 flips E5

@@ -45,7 +45,8 @@ void ExpectConsistent(const Board& board) {
             int empties = 0;
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {
-                    if ((dx != 0 || dy != 0) && board.m_cells[SquareIndex(x + dx, y + dy)] == Empty) {
+                    if ((dx != 0 || dy != 0) &&
+                        board.m_cells[SquareIndex(x + dx, y + dy)] == Empty) {
                         ++empties;
                     }
                 }
@@ -98,22 +99,70 @@ TEST(Board, FlipMaskCases) {
     // Rows are written top to bottom, A..H within a row.
     const Case cases[] = {
         // A run of white ending at the border: no flip to the right of a1.
-        {"run ends at wall", "-OOOOOOO" "--------" "--------" "---XO---" "---OX---"
-                             "--------" "--------" "-------- X", "a1", Black, 0},
+        {"run ends at wall",
+         "-OOOOOOO"
+         "--------"
+         "--------"
+         "---XO---"
+         "---OX---"
+         "--------"
+         "--------"
+         "-------- X",
+         "a1", Black, 0},
         // A run of white ending at an empty square.
-        {"run ends at empty", "-OO-X---" "--------" "--------" "---XO---" "---OX---"
-                              "--------" "--------" "-------- X", "a1", Black, 0},
-        {"run closed by own disc", "-OOX----" "--------" "--------" "---XO---" "---OX---"
-                                   "--------" "--------" "-------- X", "a1", Black, 0x40},
+        {"run ends at empty",
+         "-OO-X---"
+         "--------"
+         "--------"
+         "---XO---"
+         "---OX---"
+         "--------"
+         "--------"
+         "-------- X",
+         "a1", Black, 0},
+        {"run closed by own disc",
+         "-OOX----"
+         "--------"
+         "--------"
+         "---XO---"
+         "---OX---"
+         "--------"
+         "--------"
+         "-------- X",
+         "a1", Black, 0x40},
         // d4 is occupied and flanked both ways.
-        {"occupied square", "--------" "--------" "--------" "--XOX---" "---OX---"
-                            "--------" "--------" "-------- X", "d4", Black, 0},
+        {"occupied square",
+         "--------"
+         "--------"
+         "--------"
+         "--XOX---"
+         "---OX---"
+         "--------"
+         "--------"
+         "-------- X",
+         "d4", Black, 0},
         // e5 surrounded by white discs, each closed by black.
-        {"all eight directions", "--------" "--X-X-X-" "---OOO--" "--XO-OX-" "---OOO--"
-                                 "--X-X-X-" "--------" "-------- X", "e4", Black, 0xFF},
+        {"all eight directions",
+         "--------"
+         "--X-X-X-"
+         "---OOO--"
+         "--XO-OX-"
+         "---OOO--"
+         "--X-X-X-"
+         "--------"
+         "-------- X",
+         "e4", Black, 0xFF},
         // Corner h8 looking into the border on three sides.
-        {"corner into the wall", "--------" "--------" "--------" "---XO---" "---OX---"
-                                 "-----X--" "------O-" "-------- X", "h8", Black, 0x02},
+        {"corner into the wall",
+         "--------"
+         "--------"
+         "--------"
+         "---XO---"
+         "---OX---"
+         "-----X--"
+         "------O-"
+         "-------- X",
+         "h8", Black, 0x02},
     };
     for (const Case& c : cases) {
         Board board = FromText(c.position);
@@ -154,8 +203,8 @@ TEST(Board, FlipListOrderFollowsDirectionOrder) {
 }
 
 TEST(Board, RefusedMovesChangeNothing) {
-    for (Move move : {Move{4, 4}, Move{1, 1}, Move{0, 3}, Move{9, 3}, Move{3, 0}, Move{3, 9},
-                      Move{-5, 100}}) {
+    for (Move move :
+         {Move{4, 4}, Move{1, 1}, Move{0, 3}, Move{9, 3}, Move{3, 0}, Move{3, 9}, Move{-5, 100}}) {
         Board board;
         const Board before = board;
         EXPECT_FALSE(board.PlayMove(move)) << move.x << "," << move.y;
@@ -168,8 +217,15 @@ TEST(Board, RefusedMovesChangeNothing) {
 TEST(Board, PassAndGameOver) {
     // White has no move (nothing white flanks a1, h7 or h8); Black can play
     // d1 over the two white discs.
-    Board board = FromText("XOO-----" "--------" "--------" "--------" "--------"
-                           "--------" "-------X" "-------X O");
+    Board board = FromText(
+        "XOO-----"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "-------X"
+        "-------X O");
     EXPECT_TRUE(board.m_legalMoves[board.m_moveNumber].empty());
     EXPECT_FALSE(board.IsGameOver());
     const int before = board.m_moveNumber;
@@ -191,15 +247,29 @@ TEST(Board, PassAndGameOver) {
     EXPECT_FALSE(board.TakeBack()) << "nothing before the set-up position";
 
     // Neither side can move: the game is over and Pass refuses.
-    Board over = FromText("XXXX----" "--------" "--------" "--------" "--------"
-                          "--------" "--------" "-------- O");
+    Board over = FromText(
+        "XXXX----"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "-------- O");
     EXPECT_TRUE(over.IsGameOver());
     EXPECT_FALSE(over.Pass());
 
     // A four-disc position where the side to move must pass: the pass can be
     // taken back although no stone has been placed since the set-up.
-    Board early = FromText("XOO-----" "--------" "--------" "--------" "--------"
-                           "--------" "--------" "-------X O");
+    Board early = FromText(
+        "XOO-----"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "-------X O");
     ASSERT_EQ(early.m_moveNumber, 0);
     ASSERT_TRUE(early.Pass());
     ASSERT_TRUE(early.TakeBack());
@@ -220,8 +290,7 @@ TEST(Board, PassAndGameOver) {
 }
 
 TEST(Board, SetUpFromTextRefusals) {
-    const std::string start =
-        "---------------------------OX------XO--------------------------- X";
+    const std::string start = "---------------------------OX------XO--------------------------- X";
     struct Case {
         std::string text;
         const char* why;
@@ -299,7 +368,8 @@ TEST(Board, RandomGamesStayConsistent) {
                 ASSERT_FALSE(board.Pass()) << "a side with a move cannot pass";
             }
             ExpectConsistent(board);
-            if (::testing::Test::HasFatalFailure()) return;
+            if (::testing::Test::HasFatalFailure())
+                return;
             positions.push_back(board.ToText());
         }
         EXPECT_FALSE(board.Pass());
@@ -308,7 +378,8 @@ TEST(Board, RandomGamesStayConsistent) {
             ASSERT_EQ(board.ToText(), positions.back());
             positions.pop_back();
             ExpectConsistent(board);
-            if (::testing::Test::HasFatalFailure()) return;
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
         EXPECT_TRUE(positions.empty());
         EXPECT_EQ(board.m_cells, start.m_cells);

@@ -5,6 +5,8 @@
 #include <array>
 #include <random>
 
+#include "board/random_play.h"
+
 namespace {
 
 // An independent count on a plain 8x8 array, sharing no code with Board.
@@ -13,11 +15,13 @@ struct Plain {
     int side = 1;
 
     int Flips(int x, int y, int color, bool apply) {
-        if (cell[x][y] != 0) return 0;
+        if (cell[x][y] != 0)
+            return 0;
         int total = 0;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
-                if (dx == 0 && dy == 0) continue;
+                if (dx == 0 && dy == 0)
+                    continue;
                 int n = 0;
                 int cx = x + dx, cy = y + dy;
                 while (cx >= 0 && cx < 8 && cy >= 0 && cy < 8 && cell[cx][cy] == -color) {
@@ -28,26 +32,31 @@ struct Plain {
                 if (n > 0 && cx >= 0 && cx < 8 && cy >= 0 && cy < 8 && cell[cx][cy] == color) {
                     total += n;
                     if (apply) {
-                        for (int k = 1; k <= n; ++k) cell[x + k * dx][y + k * dy] = color;
+                        for (int k = 1; k <= n; ++k)
+                            cell[x + k * dx][y + k * dy] = color;
                     }
                 }
             }
         }
-        if (apply && total > 0) cell[x][y] = color;
+        if (apply && total > 0)
+            cell[x][y] = color;
         return total;
     }
 
     bool HasMove(int color) {
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
-                if (Flips(x, y, color, false) > 0) return true;
+                if (Flips(x, y, color, false) > 0)
+                    return true;
         return false;
     }
 
     std::uint64_t Count(int depth) {
-        if (depth == 0) return 1;
+        if (depth == 0)
+            return 1;
         const bool mine = HasMove(side);
-        if (!mine && !HasMove(-side)) return 1;
+        if (!mine && !HasMove(-side))
+            return 1;
         if (!mine) {
             side = -side;
             const std::uint64_t n = Count(depth - 1);
@@ -57,7 +66,8 @@ struct Plain {
         std::uint64_t total = 0;
         for (int x = 0; x < 8; ++x) {
             for (int y = 0; y < 8; ++y) {
-                if (Flips(x, y, side, false) == 0) continue;
+                if (Flips(x, y, side, false) == 0)
+                    continue;
                 const Plain saved = *this;
                 Flips(x, y, side, true);
                 side = -side;
@@ -72,7 +82,8 @@ struct Plain {
 Plain FromBoard(const Board& board) {
     Plain plain;
     for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y) plain.cell[x - 1][y - 1] = board.m_cells[SquareIndex(x, y)];
+        for (int y = 1; y <= 8; ++y)
+            plain.cell[x - 1][y - 1] = board.m_cells[SquareIndex(x, y)];
     plain.side = board.m_sideToMove;
     return plain;
 }
@@ -95,14 +106,7 @@ TEST(Perft, AgreesWithIndependentCountWhenPassesAreForced) {
     for (int game = 0; game < 40; ++game) {
         Board board;
         const int stop = 44 + static_cast<int>(rng() % 12);
-        while (board.m_moveNumber < stop && !board.IsGameOver()) {
-            const auto& moves = board.m_legalMoves[board.m_moveNumber];
-            if (moves.empty()) {
-                board.Pass();
-            } else {
-                board.PlayMove(moves[rng() % moves.size()]);
-            }
-        }
+        PlayRandomlyUntil(board, rng, stop);
         Board fresh;
         std::string error;
         ASSERT_TRUE(fresh.SetUpFromText(board.ToText(), error)) << error;
@@ -112,10 +116,12 @@ TEST(Perft, AgreesWithIndependentCountWhenPassesAreForced) {
         // Count the positions whose tree holds a pass, to be sure the case is
         // exercised.
         Board probe = fresh;
-        if (probe.m_legalMoves[probe.m_moveNumber].empty()) ++positions_with_pass;
+        if (probe.m_legalMoves[probe.m_moveNumber].empty())
+            ++positions_with_pass;
         for (Move m : fresh.m_legalMoves[fresh.m_moveNumber]) {
             probe.PlayMove(m);
-            if (probe.m_legalMoves[probe.m_moveNumber].empty()) ++positions_with_pass;
+            if (probe.m_legalMoves[probe.m_moveNumber].empty())
+                ++positions_with_pass;
             probe.TakeBack();
         }
     }

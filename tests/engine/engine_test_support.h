@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/random_play.h"
 #include "engine/evaluator.h"
 #include "engine/search_control.h"
 
@@ -62,14 +63,7 @@ inline Board RandomPosition(std::mt19937& rng, int moveNumber, std::size_t minMo
     for (;;) {
         Board board;
         board.m_computerColor = rng() % 2 == 0 ? Black : White;
-        while (board.m_moveNumber < moveNumber && !board.IsGameOver()) {
-            const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
-            if (moves.empty()) {
-                board.Pass();
-                continue;
-            }
-            board.PlayMove(moves[rng() % moves.size()]);
-        }
+        PlayRandomlyUntil(board, rng, moveNumber);
         if (board.m_moveNumber == moveNumber &&
             board.m_legalMoves[board.m_moveNumber].size() >= minMoves) {
             return board;

@@ -40,23 +40,17 @@ namespace {
 
 using engine_test::FromText;
 
-struct Weights {
-    int mobility, openness, cornerAccess, xSquare, corner, stable, pattern;
-};
+using Weights = MiddleWeights;
 
 MiddleEvaluator WithWeights(const Weights& w) {
     MiddleEvaluator e;
-    e.m_mobilityWeight = w.mobility;
-    e.m_opennessWeight = w.openness;
-    e.m_cornerAccessWeight = w.cornerAccess;
-    e.m_xSquareWeight = w.xSquare;
-    e.m_cornerWeight = w.corner;
-    e.m_stableWeight = w.stable;
-    e.m_patternWeight = w.pattern;
+    e.SetWeights(w);
     return e;
 }
 
-constexpr Weights kGameWeights{1, -3, 12, 12, 50, 12, 5};
+// The weights the computer plays with, written out here so that a slip in the
+// engine's one statement of them shows.
+constexpr Weights kPlayedWeights{1, -3, 12, 12, 50, 12, 5};
 // One feature at a time, so a failure names the feature.
 constexpr std::array<std::pair<const char*, Weights>, 8> kWeightSets = {{
     {"mobility", {1, 0, 0, 0, 0, 0, 0}},
@@ -66,8 +60,20 @@ constexpr std::array<std::pair<const char*, Weights>, 8> kWeightSets = {{
     {"corners", {0, 0, 0, 0, 1, 0, 0}},
     {"stable", {0, 0, 0, 0, 0, 1, 0}},
     {"patterns", {0, 0, 0, 0, 0, 0, 1}},
-    {"game weights", kGameWeights},
+    {"game weights", kPlayedWeights},
 }};
+
+}  // namespace
+
+TEST(MiddleEvaluator, PlaysWithTheGameWeightsUnlessToldOtherwise) {
+    EXPECT_EQ(kGameWeights, kPlayedWeights);
+    EXPECT_EQ(MiddleEvaluator().Weights(), kPlayedWeights);
+    MiddleEvaluator changed;
+    changed.SetWeights({0, 0, 0, 0, 0, 0, 1});
+    EXPECT_EQ(changed.Weights(), (Weights{0, 0, 0, 0, 0, 0, 1}));
+}
+
+namespace {
 
 // The edge pattern table as published, sequence and reverse, kept apart from
 // the engine's copy so that a slip in either shows.
@@ -328,7 +334,7 @@ std::string SyntheticPosition(std::mt19937& rng) {
 
 TEST(MiddleEvaluator, StartPositionIsWorthFour) {
     const Board board;
-    EXPECT_EQ(WithWeights(kGameWeights).Evaluate(board), 4);
+    EXPECT_EQ(WithWeights(kPlayedWeights).Evaluate(board), 4);
     EXPECT_EQ(MiddleEvaluator().Evaluate(board), 4);
 }
 

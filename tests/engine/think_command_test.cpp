@@ -112,11 +112,49 @@ TEST(ThinkCommand, MalformedLineStopsWithItsNumber) {
     }
 }
 
-TEST(ThinkCommand, TakesNoArguments) {
-    const ThinkRun run = Think(kSquaresOfPass + " O\n", {"8"});
-    EXPECT_EQ(run.status, kUsageError);
-    EXPECT_TRUE(run.rows.empty());
-    EXPECT_NE(run.err.find("usage"), std::string::npos);
+TEST(ThinkCommand, RefusesWrongArguments) {
+    const Arguments cases[] = {
+        {"8"},
+        {"--level"},
+        {"--level", "0"},
+        {"--level", "7"},
+        {"--level", "x"},
+        {"--level", "-1"},
+        {"--seed"},
+        {"--seed", "4294967296"},
+        {"--level", "4", "--depth", "3"},
+    };
+    for (const Arguments& args : cases) {
+        const ThinkRun run = Think(kSquaresOfPass + " O\n", args);
+        EXPECT_EQ(run.status, kUsageError) << args.front();
+        EXPECT_TRUE(run.rows.empty());
+        EXPECT_NE(run.err.find("usage"), std::string::npos);
+    }
+}
+
+// The standard level is the default; every level answers every line with a
+// legal move.
+TEST(ThinkCommand, Levels) {
+    const std::string input = k42 + "\n" + kSquaresOfPass + " O\n";
+    const ThinkRun standard = Think(input);
+    const ThinkRun level4 = Think(input, {"--level", "4"});
+    ASSERT_EQ(level4.status, 0) << level4.err;
+    ASSERT_EQ(level4.rows.size(), 2u);
+    for (std::size_t row = 0; row < 2; ++row) {
+        EXPECT_EQ(level4.rows[row][0], standard.rows[row][0]);
+        EXPECT_EQ(level4.rows[row][1], standard.rows[row][1]);
+    }
+    const Board board = FromText(k42, Black);
+    for (const char* level : {"1", "2", "3", "5", "6"}) {
+        const ThinkRun run = Think(input, {"--seed", "9", "--level", level});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.rows.size(), 2u);
+        Move move{};
+        ASSERT_TRUE(ParseMove(run.rows[0][0], move)) << level;
+        Board after = board;
+        EXPECT_TRUE(after.PlayMove(move)) << level;
+        EXPECT_EQ(run.rows[1][0], "a4");
+    }
 }
 
 }  // namespace

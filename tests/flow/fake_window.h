@@ -54,6 +54,11 @@ class FakeWindow : public GameWindow {
         m_rows.clear();
         m_selectedRow = -1;
     }
+    void DeleteMoveRowsFrom(int row) override {
+        if (row >= 0 && row < MoveRowCount()) {
+            m_rows.resize(row);
+        }
+    }
     int MoveRowCount() const override { return static_cast<int>(m_rows.size()); }
     void SelectMoveRow(int row) override {
         if (row >= 0 && row < MoveRowCount()) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "play_test_support.h"
+#include "record/archive.h"
 #include "record/record_replay.h"
 
 namespace {
@@ -445,6 +446,102 @@ TEST_F(PlayControllerTest, ANewGameAfterAStopStartsClean) {
     EXPECT_EQ(m_document.m_moveCount, 1);
     EXPECT_EQ(m_game.m_board.m_moveNumber, 1);
     EXPECT_EQ(g_statusText.Get(), kYourTurn);
+}
+
+}  // namespace
+
+namespace {
+
+// After a take-back the Board, the record, the list, the counts and the
+// picture all show the game as it was before the player's last stone.
+void ExpectAllAgree(const GameState& game, const CLarkstonefoldDoc& document,
+                    const FakeWindow& window) {
+    Board replayed;
+    ReplayRecord(replayed, document);
+    EXPECT_EQ(replayed.ToText(), game.m_board.ToText());
+    EXPECT_EQ(window.MoveRowCount(), document.m_moveCount);
+    EXPECT_EQ(window.m_drawn.back(), game.m_board.ToText());
+    EXPECT_EQ(window.m_counts[0], game.m_board.m_moveNumber);
+    EXPECT_EQ(g_statusText.Get(), kYourTurn);
+    EXPECT_EQ(game.m_board.m_sideToMove, -game.m_board.m_computerColor);
+}
+
+TEST_F(PlayControllerTest, TakeBackRemovesThePlayersLastStoneAndWhatFollowed) {
+    UseQuickComputer();
+    NewGame("PLAYER");
+    EXPECT_FALSE(m_play.CanTakeBack()) << "nothing of the player's yet";
+    Click({4, 3});
+    ASSERT_TRUE(WaitForTurnEnd());
+    const std::string afterFirstTurn = m_game.m_board.ToText();
+    Click(m_game.m_board.m_legalMoves[m_game.m_board.m_moveNumber].front());
+    ASSERT_TRUE(WaitForTurnEnd());
+    ASSERT_EQ(m_document.m_moveCount, 4);
+
+    ASSERT_TRUE(m_play.CanTakeBack());
+    m_play.OnTakeBack();
+    ASSERT_EQ(m_document.m_moveCount, 2);
+    EXPECT_EQ(m_game.m_board.ToText(), afterFirstTurn);
+    ExpectAllAgree(m_game, m_document, m_window);
+    // A save writes the shortened game.
+    Archive archive;
+    m_document.WriteRecord(archive);
+    EXPECT_EQ(archive.StoredBytes().size(), 33u + 2 * 16u);
+
+    m_play.OnTakeBack();
+    EXPECT_EQ(m_document.m_moveCount, 0);
+    EXPECT_EQ(m_game.m_board.ToText(), Board().ToText());
+    ExpectAllAgree(m_game, m_document, m_window);
+    EXPECT_FALSE(m_play.CanTakeBack());
+    // The game goes on from there.
+    Click({6, 5});
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_EQ(m_document.m_moveCount, 2);
+}
+
+TEST_F(PlayControllerTest, TakeBackOverPassesAndAfterTheEnd) {
+    // The player's a5 is followed by white, black's pass and white again.
+    SetUpGame(kPlayerMustPass, White);
+    Click({1, 5});
+    ASSERT_TRUE(WaitForTurnEnd());
+    ASSERT_EQ(m_document.m_moveCount, 3);
+    m_play.OnTakeBack();
+    EXPECT_EQ(m_document.m_moveCount, 0);
+    EXPECT_EQ(m_game.m_board.ToText(), kPlayerMustPass);
+
+    // The player's g1 ends the game; taken back, the game runs again.
+    SetUpGame(kPlayerEndsGame, White);
+    Click({7, 1});
+    ASSERT_TRUE(WaitForTurnEnd());
+    ASSERT_FALSE(m_game.m_gameRunning);
+    EXPECT_TRUE(m_window.m_gameSetUp);
+    ASSERT_TRUE(m_play.CanTakeBack());
+    m_play.OnTakeBack();
+    EXPECT_TRUE(m_game.m_gameRunning);
+    EXPECT_EQ(m_game.m_board.ToText(), kPlayerEndsGame);
+    EXPECT_EQ(g_modeText.Get(), "プレイモード");
+    EXPECT_EQ(g_statusText.Get(), kYourTurn);
+    EXPECT_FALSE(m_window.m_gameSetUp);
+    Click({7, 1});
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_EQ(m_window.MessageTexts().back(), kGameOver);
+}
+
+TEST_F(PlayControllerTest, NoTakeBackWhileTheComputerThinksOrAfterAStop) {
+    ThinkGate gate;
+    m_play.SetThinkFunction(gate.At(GatePoint::BeforeSearch));
+    NewGame("PLAYER");
+    m_game.m_computer.m_midgameDepth = 1;
+    Click({4, 3});
+    ASSERT_TRUE(gate.WaitUntilReached());
+    EXPECT_FALSE(m_play.CanTakeBack());
+    m_play.OnTakeBack();
+    EXPECT_EQ(m_document.m_moveCount, 1);
+    gate.Release();
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_TRUE(m_play.CanTakeBack());
+
+    m_play.OnStopGame();
+    EXPECT_FALSE(m_play.CanTakeBack());
 }
 
 }  // namespace

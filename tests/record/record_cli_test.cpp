@@ -167,7 +167,8 @@ TEST(RecordCommandsTest, WriteRefusesBadMovesAndWritesNothing) {
         {"f5d0", "move 2 'd0' (characters 3-4) is not a square a1..h8"},
         {"f5f5", "move 2 'f5' (characters 3-4) is not legal in position "},
         {"a1", "move 1 'a1' (characters 1-2) is not legal in position " + kStart},
-        {"f5 d6", "move 2 ' d' (characters 3-4) is not a square a1..h8"},
+        // Blanks are passed over: the move is named where it stands.
+        {"f5 d 0", "move 2 'd0' (characters 4-6) is not a square a1..h8"},
         {wipeout + "a1", "move 10 'a1' (characters 19-20) is not legal in position "},
     };
     for (const auto& [transcript, reason] : cases) {

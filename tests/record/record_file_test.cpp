@@ -1,9 +1,18 @@
-// Opening and saving record files through the document framework.
+// Opening and saving record files through the document framework. A few
+// tests only mean something on one kind of system; they say so and are
+// skipped on the other.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "record/document.h"
 #include "record_test_support.h"
@@ -104,18 +113,55 @@ TEST(RecordFileTest, SaveThenOpenGivesBackEveryField) {
     EXPECT_FALSE(opened.IsModified());
     EXPECT_TRUE(recorder.Texts().empty());
 
-    // Saving over an existing record replaces it whole and keeps its mode.
+    // Saving over an existing record replaces it whole and keeps what the
+    // user set on it: its mode, or on Windows its hidden attribute.
+#if defined(_WIN32)
+    const std::wstring wide = NativePath(path).native();
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
     ::chmod(path.c_str(), 0640);
+#endif
     CLarkstonefoldDoc empty;
     ASSERT_TRUE(empty.OnSaveDocument(path));
     EXPECT_EQ(ReadBytes(path), RecordBytes(-1, 0, {}));
+#if defined(_WIN32)
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game.dat"});
 }
 
+TEST(RecordFileTest, NamesAreUtf8WhateverTheSystem) {
+    ScratchFolder folder;
+    const std::string name = "棋譜 café ①.dat";
+    const std::string path = folder.File(name);
+    WriteBytes(path, RecordBytes(1, 1, {0, 1, 4, 3}));
+    CLarkstonefoldDoc saved;
+    PlayRecordedGame(4, -1, saved);
+    MessageRecorder recorder;
+    ASSERT_TRUE(saved.OnSaveDocument(path));
+    EXPECT_EQ(saved.GetTitle(), name);
+    EXPECT_EQ(saved.GetPathName(), path);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+
+    CLarkstonefoldDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(opened.m_moveCount, saved.m_moveCount);
+    EXPECT_EQ(opened.m_moveX, saved.m_moveX);
+    EXPECT_EQ(opened.GetTitle(), name);
+    EXPECT_EQ(opened.GetPathName(), path);
+    EXPECT_TRUE(recorder.Texts().empty());
+}
+
 TEST(RecordFileTest, SavingThroughALinkReplacesTheFileItPointsTo) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a symbolic link needs a privilege on Windows that a test cannot count on";
+#endif
     ScratchFolder folder;
     const std::string real = folder.File("real.dat");
     const std::string link = folder.File("link.dat");
@@ -240,8 +286,21 @@ TEST(RecordFileTest, AFailedSaveChangesNothing) {
     }
 }
 
+// True when permissions do not stop this process (root on POSIX systems).
+bool IgnoresPermissions() {
+#if defined(_WIN32)
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
 TEST(RecordFileTest, AFailedSaveIntoAReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a read-only folder on Windows still takes new files; the held-open test "
+                    "covers a rename that fails there";
+#else
+    if (IgnoresPermissions()) {
         GTEST_SKIP() << "permissions do not stop root; the size-limit test covers this path";
     }
     ScratchFolder folder;
@@ -250,10 +309,96 @@ TEST(RecordFileTest, AFailedSaveIntoAReadOnlyFolderKeepsTheOldFile) {
     ExpectFailedSave(folder, target, [&] { ::chmod(folder.Path().c_str(), 0555); });
     ::chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(ReadBytes(target), RecordBytes(1, 1, {0, 1, 4, 3}));
+#endif
 }
+
+TEST(RecordFileTest, AReadOnlyRecordIsNotReplaced) {
+    if (IgnoresPermissions()) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    ScratchFolder folder;
+    const std::string target = folder.File("game.dat");
+    WriteBytes(target, RecordBytes(1, 1, {0, 1, 4, 3}));
+    // On Windows this sets the read-only attribute.
+    std::filesystem::permissions(NativePath(target), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+    ExpectFailedSave(folder, target);
+    EXPECT_EQ(ReadBytes(target), RecordBytes(1, 1, {0, 1, 4, 3}));
+}
+
+#if defined(_WIN32)
+
+TEST(RecordFileTest, ARecordHeldOpenElsewhereIsNotReplaced) {
+    ScratchFolder folder;
+    const std::string target = folder.File("game.dat");
+    WriteBytes(target, RecordBytes(1, 1, {0, 1, 4, 3}));
+    // As another program holds a file it reads: others may read it, but not
+    // delete or rename over it.
+    const HANDLE held = ::CreateFileW(NativePath(target).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ExpectFailedSave(folder, target);
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadBytes(target), RecordBytes(1, 1, {0, 1, 4, 3}));
+}
+
+TEST(RecordFileTest, ANameThatIsNotUtf8IsAClearError) {
+    ScratchFolder folder;
+    // The byte 0xFF never occurs in UTF-8.
+    const std::string target = folder.File("game") + "\xff.dat";
+    ExpectFailedSave(folder, target);
+    CLarkstonefoldDoc document;
+    int error = 0;
+    EXPECT_FALSE(document.SaveToFile(target, error));
+    EXPECT_EQ(error, kBadFileName);
+    MessageRecorder recorder;
+    EXPECT_FALSE(document.OnOpenDocument(target));
+    ASSERT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_NE(recorder.Texts()[0].find("ファイル名に使えない文字が含まれています。"),
+              std::string::npos)
+        << recorder.Texts()[0];
+}
+
+// The command line arrives in UTF-16; an argument the program cannot carry
+// as UTF-8 must be refused, not quietly changed into another name.
+TEST(RecordFileTest, Utf16WithAnUnpairedSurrogateHasNoUtf8Form) {
+    const std::pair<std::wstring, const char*> cases[] = {
+        {L"\u68cb\u8b5c caf\u00e9.dat", "棋譜 café.dat"},
+        {L"\U0001F600.dat", "\xf0\x9f\x98\x80.dat"},
+        {L"", ""},
+    };
+    for (const auto& [wide, utf8] : cases) {
+        std::string converted = "unchanged";
+        EXPECT_TRUE(Utf8FromUtf16(wide, converted));
+        EXPECT_EQ(converted, utf8);
+    }
+    for (const std::wstring& wide :
+         {std::wstring(L"game") + wchar_t(0xD800) + L".dat", std::wstring(1, wchar_t(0xDC00))}) {
+        std::string converted;
+        EXPECT_FALSE(Utf8FromUtf16(wide, converted));
+    }
+}
+
+#else
+
+TEST(RecordFileTest, ARecordHeldOpenElsewhereIsNotReplaced) {
+    GTEST_SKIP() << "an open file never stops a rename on POSIX systems";
+}
+
+TEST(RecordFileTest, ANameThatIsNotUtf8IsAClearError) {
+    GTEST_SKIP() << "any bytes make a name on POSIX systems";
+}
+
+TEST(RecordFileTest, Utf16WithAnUnpairedSurrogateHasNoUtf8Form) {
+    GTEST_SKIP() << "the command line is bytes on POSIX systems, never UTF-16";
+}
+
+#endif
 
 // Runs in the child of a death test: saves a small record while files may
 // not grow beyond 16 bytes, and exits 0 when the save failed as it should.
+#if !defined(_WIN32)
 [[noreturn]] void SaveUnderASizeLimit(const std::string& target) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{16, 16};
@@ -267,7 +412,13 @@ TEST(RecordFileTest, AFailedSaveIntoAReadOnlyFolderKeepsTheOldFile) {
     std::_Exit(!saved && told && document.GetPathName().empty() ? 0 : 1);
 }
 
+#endif
+
 TEST(RecordFileTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail; the held-open test "
+                    "covers a failed save there";
+#else
     ScratchFolder folder;
     const std::string target = folder.File("game.dat");
     CLarkstonefoldDoc full;
@@ -281,6 +432,7 @@ TEST(RecordFileTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
     EXPECT_EXIT(SaveUnderASizeLimit(target), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadBytes(target), oldBytes);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game.dat"});
+#endif
 }
 
 }  // namespace

@@ -4,30 +4,39 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "flow/message.h"
+#include "record/file_io.h"
 
 namespace record_test {
 
 using Bytes = std::vector<unsigned char>;
+
+// The system's path for a UTF-8 path, as the program makes it.
+inline std::filesystem::path NativePath(const std::string& utf8) {
+    std::filesystem::path path;
+    int error = 0;
+    EXPECT_TRUE(PathFromUtf8(utf8, path, error)) << utf8;
+    return path;
+}
 
 // A fresh folder, removed with everything in it at the end of the test.
 class ScratchFolder {
   public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A random part keeps two runs of the suite on one machine apart.
         std::string name = std::string("larkstonefold-") + info->test_suite_name() + "-" +
-                           info->name() + "-" + std::to_string(::getpid());
+                           info->name() + "-" + std::to_string(std::random_device{}());
         for (char& c : name) {
             if (c == '/') {
                 c = '_';
@@ -43,13 +52,16 @@ class ScratchFolder {
                                      std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_path, ec);
     }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    // The UTF-8 path of name (UTF-8) in the folder.
+    std::string File(const std::string& name) const {
+        return Utf8FromPath(m_path / NativePath(name));
+    }
     const std::filesystem::path& Path() const { return m_path; }
     // Names in the folder, to see that no temporary file was left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8FromPath(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -92,12 +104,12 @@ class MessageRecorder {
 };
 
 inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }

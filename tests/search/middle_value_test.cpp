@@ -18,13 +18,7 @@ using search_test::FromText;
 
 MiddleEvaluator EvaluatorWith(const MiddleWeights& w) {
     MiddleEvaluator e;
-    e.m_mobilityWeight = w.mobility;
-    e.m_opennessWeight = w.openness;
-    e.m_cornerAccessWeight = w.cornerAccess;
-    e.m_xSquareWeight = w.xSquare;
-    e.m_cornerWeight = w.corner;
-    e.m_stableWeight = w.stable;
-    e.m_patternWeight = w.pattern;
+    e.SetWeights(w);
     return e;
 }
 

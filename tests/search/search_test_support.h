@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/random_play.h"
 
 namespace search_test {
 
@@ -28,18 +29,9 @@ inline std::vector<std::string> RandomGamePositions(unsigned seed, int games) {
     std::vector<std::string> positions;
     for (int g = 0; g < games; ++g) {
         Board board;
-        while (true) {
+        do {
             positions.push_back(board.ToText());
-            if (board.IsGameOver()) {
-                break;
-            }
-            const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
-            if (moves.empty()) {
-                board.Pass();
-                continue;
-            }
-            board.PlayMove(moves[random() % moves.size()]);
-        }
+        } while (PlayRandomHalfMove(board, random));
     }
     return positions;
 }
@@ -50,13 +42,7 @@ inline std::vector<std::string> PositionsWithEmpties(unsigned seed, int empties,
     std::mt19937 random(seed);
     while (static_cast<int>(found.size()) < count) {
         Board board;
-        while (!board.IsGameOver() && board.m_discCounts[1] > empties) {
-            const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
-            if (moves.empty()) {
-                board.Pass();
-            } else {
-                board.PlayMove(moves[random() % moves.size()]);
-            }
+        while (board.m_discCounts[1] > empties && PlayRandomHalfMove(board, random)) {
         }
         if (board.m_discCounts[1] == empties) {
             found.push_back(board.ToText());

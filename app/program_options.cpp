@@ -1,0 +1,31 @@
+#include "app/program_options.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSettings> OptionsFile() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Larkstonefold"), QStringLiteral("options"));
+}
+
+}  // namespace
+
+ProgramOptions ProgramOptions::Load() {
+    const std::unique_ptr<QSettings> file = OptionsFile();
+    ProgramOptions options;
+    bool read = false;
+    const int level = file->value(QStringLiteral("computer/level")).toInt(&read);
+    if (read && level >= 1 && level <= 6) {
+        options.level = level;
+    }
+    options.showLegalMoves = file->value(QStringLiteral("board/showLegalMoves"), false).toBool();
+    return options;
+}
+
+void ProgramOptions::Save() const {
+    const std::unique_ptr<QSettings> file = OptionsFile();
+    file->setValue(QStringLiteral("computer/level"), level);
+    file->setValue(QStringLiteral("board/showLegalMoves"), showLegalMoves);
+}

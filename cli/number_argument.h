@@ -1,0 +1,8 @@
+// Numbers given on the command line.
+#pragma once
+
+#include <string>
+
+// A whole number written in decimal digits only, within [low, high]; false
+// for anything else, value unchanged.
+bool ParseNumberArgument(const std::string& text, long long low, long long high, long long& value);

@@ -1,0 +1,142 @@
+#include "engine/strength.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/fast/fast_search.h"
+#include "engine/root_search.h"
+#include "engine/strong_evaluation.h"
+
+namespace {
+
+using std::chrono::nanoseconds;
+
+constexpr nanoseconds kNoLimit = nanoseconds::max();
+
+// A level that searches a fixed depth, so it plays the same whatever the
+// machine's speed.
+struct FixedLevel {
+    int depth;
+    // Picks at random among the moves valued within this many points of the
+    // best (midgame evaluation units; a corner is worth 50); 0: the best.
+    int margin;
+    // Solves the game for a win, a draw or a loss from this many empty
+    // squares on, and for the exact disc count from exactEmpties on.
+    int winLossDrawEmpties;
+    int exactEmpties;
+    // The strong evaluation instead of the specified midgame one.
+    bool strong;
+};
+
+constexpr FixedLevel kFixedLevels[] = {
+    {1, 30, 0, 0, false},   // 1
+    {2, 8, 6, 6, false},    // 2
+    {4, 0, 12, 10, false},  // 3
+    {8, 0, 17, 11, false},  // 4: never used, the specified computer decides
+    {10, 0, 18, 16, true},  // 5
+};
+
+// The strongest level solves the game from this many empty squares on when
+// the budget allows it, which it often does not beyond about 20.
+constexpr int kStrongestSolveEmpties = 24;
+
+fast::LeafSettings SpecifiedLeaf(int computerColor) {
+    fast::LeafSettings leaf;
+    leaf.rule = fast::LeafRule::kMiddle;
+    leaf.weights = kGameWeights;
+    leaf.computerColor = computerColor;
+    return leaf;
+}
+
+fast::LeafSettings EndLeaf(fast::LeafRule rule) {
+    fast::LeafSettings leaf;
+    leaf.rule = rule;
+    return leaf;
+}
+
+// Short deepening that orders the moves before a solve; the solve's own
+// ordering deeper down does the rest.
+constexpr int kOrderingDepth = 4;
+
+Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
+                 std::mt19937& random) {
+    const fast::LeafSettings leaf =
+        level.strong ? StrongLeaf(computerColor) : SpecifiedLeaf(computerColor);
+    const int empties = root.Empties();
+    if (empties <= level.winLossDrawEmpties) {
+        root.Deepen(leaf, RootSearch::Values::kBest, kOrderingDepth, kNoLimit, kNoLimit);
+        const bool exact = empties <= level.exactEmpties;
+        root.Search(60,
+                    EndLeaf(exact ? fast::LeafRule::kDiscDifference : fast::LeafRule::kWinLossDraw),
+                    RootSearch::Values::kBest, kNoLimit);
+        return root.Moves().front().move;
+    }
+    if (level.margin == 0) {
+        root.Deepen(leaf, RootSearch::Values::kBest, level.depth, kNoLimit, kNoLimit);
+        return root.Moves().front().move;
+    }
+    root.Deepen(leaf, RootSearch::Values::kEvery, level.depth, kNoLimit, kNoLimit);
+    const std::vector<RootMove>& moves = root.Moves();
+    std::vector<Move> near;
+    for (const RootMove& m : moves) {
+        if (m.value >= moves.front().value - level.margin) {
+            near.push_back(m.move);
+        }
+    }
+    return near[random() % near.size()];
+}
+
+Move DecideStrongest(RootSearch& root, int computerColor) {
+    const nanoseconds whole = kStrongestBudget;
+    const fast::LeafSettings leaf = StrongLeaf(computerColor);
+    if (root.Empties() > kStrongestSolveEmpties) {
+        // A new depth costs several times the one before: one started in the
+        // second half of the budget would rarely finish.
+        root.Deepen(leaf, RootSearch::Values::kBest, 60, whole / 2, whole);
+        return root.Moves().front().move;
+    }
+    // A move and an order to fall back on, then the solve: first whether the
+    // game can be won, then by how much. Each keeps the better move found
+    // when the budget ends it.
+    root.Deepen(leaf, RootSearch::Values::kBest, 60, whole / 20, whole / 10);
+    if (root.Search(60, EndLeaf(fast::LeafRule::kWinLossDraw), RootSearch::Values::kBest, whole)) {
+        root.Search(60, EndLeaf(fast::LeafRule::kDiscDifference), RootSearch::Values::kBest, whole);
+    }
+    return root.Moves().front().move;
+}
+
+}  // namespace
+
+bool ThinkAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
+                  const BudgetClock& clock) {
+    level = std::clamp(level, kWeakestLevel, kStrongestLevel);
+    if (level == kStandardLevel) {
+        return computer.Think(board);
+    }
+    computer.m_searchCalls = 0;
+    computer.m_searchRan = false;
+    const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
+    if (moves.empty()) {
+        board.Pass();
+        return false;
+    }
+    Move chosen = moves.front();
+    if (moves.size() > 1) {
+        fast::SharedSearch& shared = fast::TheSharedSearch();
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        SearchBudget budget(computer.m_control, clock);
+        RootSearch root(board, shared.search, budget);
+        root.ReportProgress(true);
+        chosen = level == kStrongestLevel
+                     ? DecideStrongest(root, board.m_computerColor)
+                     : DecideFixed(kFixedLevels[level - 1], root, board.m_computerColor, random);
+        computer.m_searchCalls = root.Nodes();
+        computer.m_rootValue = root.Moves().front().value;
+        computer.m_searchRan = true;
+        computer.m_control.ReportFinished();
+    }
+    board.PlayMove(chosen);
+    computer.m_chosenMove = chosen;
+    return true;
+}

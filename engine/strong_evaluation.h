@@ -1,0 +1,14 @@
+// The evaluation behind the strongest computer's search and the estimated
+// values of hints and game analysis. It stands alone so that a better
+// evaluation takes its place in one change, here.
+#pragma once
+
+#include "engine/fast/fast_search.h"
+
+// How the leaves of those searches are valued; computerColor is the side
+// whose wipe-out the midgame value punishes, as in the specified computer.
+fast::LeafSettings StrongLeaf(int computerColor);
+
+// A value found with StrongLeaf as the final disc difference it foretells
+// for the side to move, -64 to 64.
+int StrongValueInDiscs(int value);

@@ -1,0 +1,180 @@
+// The context menu of the board and the move list, the options it keeps, the
+// game as text on the clipboard, and a record file dropped on the window.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <memory>
+
+#include "app/resource_ids.h"
+#include "flow/shared_state.h"
+#include "game_test_support.h"
+#include "record/transcript.h"
+
+namespace {
+
+class ContextMenuTest : public GameWindowTest {
+  protected:
+    // The menu as it would show now.
+    std::unique_ptr<QMenu> Menu() {
+        return std::unique_ptr<QMenu>(View().CreateContextMenu(nullptr));
+    }
+
+    static QAction* Item(QMenu& menu, const char* name) {
+        return menu.findChild<QAction*>(QString::fromLatin1(name));
+    }
+    static bool Enabled(QMenu& menu, const char* name) { return Item(menu, name)->isEnabled(); }
+};
+
+TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
+    const std::unique_ptr<QMenu> menu = Menu();
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts, QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)",
+                                  "-", "棋譜をコピー(&C)", "棋譜を貼り付け(&V)"}));
+    QStringList levels;
+    for (QAction* action : menu->findChild<QMenu*>(QStringLiteral("strength"))->actions()) {
+        levels.append(action->text());
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_EQ(action->isChecked(), action->objectName() == QStringLiteral("level4"));
+    }
+    EXPECT_EQ(levels, QStringList({"入門(&1)", "初級(&2)", "中級(&3)", "標準(&4)", "上級(&5)",
+                                   "最強(&6)"}));
+    EXPECT_TRUE(Item(*menu, "legalMoves")->isCheckable());
+    EXPECT_FALSE(Item(*menu, "legalMoves")->isChecked());
+}
+
+TEST_F(ContextMenuTest, RightClicksOnTheBoardAndTheListOpenIt) {
+    for (QWidget* where : {static_cast<QWidget*>(&View()), View().m_listMoves->viewport()}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 60),
+                                where->mapToGlobal(QPoint(60, 60)));
+        QApplication::sendEvent(where, &event);
+        QApplication::processEvents();
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << where->metaObject()->className();
+        EXPECT_NE(Item(*shown, "takeBack"), nullptr);
+        shown->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ContextMenuTest, TakeBackInThePlayersTurnByTheMenu) {
+    UseQuickComputer();
+    NewGame("PLAYER");
+    EXPECT_FALSE(Enabled(*Menu(), "takeBack"));
+    EXPECT_TRUE(Enabled(*Menu(), "hint"));
+    EXPECT_FALSE(Enabled(*Menu(), "pasteRecord")) << "not during a game";
+    Click({4, 3});
+    ASSERT_TRUE(WaitForTurnEnd());
+    ASSERT_EQ(ListRows(), 2);
+    Item(*Menu(), "takeBack")->trigger();
+    EXPECT_EQ(ListRows(), 0);
+    EXPECT_EQ(Counts(), QStringList({"0 ", "2 ", "2 "}));
+    EXPECT_EQ(View().LastComposedImage(), View().ComposeBoardImage());
+    EXPECT_EQ(g_statusText.Get(), "あなたの手番...");
+}
+
+TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
+    NewGame("PLAYER");
+    const QPoint d3 = SquareCenter({4, 3});
+    const QRgb before = View().grab().toImage().pixel(d3);
+    Item(*Menu(), "legalMoves")->trigger();
+    EXPECT_TRUE(View().Options().showLegalMoves);
+    EXPECT_NE(View().grab().toImage().pixel(d3), before) << "d3 is marked";
+    const QPoint a1 = SquareCenter({1, 1});
+    EXPECT_EQ(View().grab().toImage().pixel(a1), View().ComposeBoardImage().pixel(a1));
+    // The picture the game draws is the board alone.
+    EXPECT_EQ(View().LastComposedImage().pixel(d3), before);
+
+    Item(*Menu(), "level2")->trigger();
+    EXPECT_EQ(View().m_game.m_level, 2);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(View().Options().showLegalMoves);
+    EXPECT_EQ(View().m_game.m_level, 2);
+    EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
+}
+
+TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
+    UseQuickComputer();
+    NewGame("PLAYER");
+    PlayToTheEnd();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string whole = TranscriptOf(Document(), Document().m_moveCount);
+    Item(*Menu(), "copyRecord")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), whole);
+
+    // In record mode, up to the position shown.
+    Frame().OnCommand(ID_GAME_RECORD);
+    for (int i = 0; i < 5; ++i) {
+        View().OnNextClicked();
+    }
+    Item(*Menu(), "copyRecord")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), whole.substr(0, 10));
+
+    // Pasted back with other letters and line breaks: a new, untitled record
+    // at its start.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" F5 d6\nC3 d3 c4 "));
+    Item(*Menu(), "pasteRecord")->trigger();
+    EXPECT_TRUE(m_messages.m_texts.empty() || m_messages.m_texts.back() == "ゲーム終了    ");
+    EXPECT_EQ(Document().m_moveCount, 5);
+    EXPECT_EQ(Document().GetTitle(), "棋譜");
+    EXPECT_TRUE(Document().GetPathName().empty());
+    EXPECT_EQ(ListRows(), 5);
+    EXPECT_EQ(View().m_game.m_replayPos, 0);
+    EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+    EXPECT_EQ(g_modeText.Get(), "棋譜モード");
+
+    // A text that is not a game names its first bad move and changes nothing.
+    m_messages.m_texts.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("f5d6c3a1"));
+    Item(*Menu(), "pasteRecord")->trigger();
+    ASSERT_EQ(m_messages.m_texts.size(), 1u);
+    EXPECT_EQ(m_messages.m_texts[0], "貼り付けた棋譜の 4 手目「a1」はその局面では打てません。");
+    EXPECT_EQ(Document().m_moveCount, 5);
+    EXPECT_EQ(ListRows(), 5);
+}
+
+// Dropped as a file manager drops it: one local file.
+void Drop(QWidget& window, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return;
+    }
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
+TEST_F(ContextMenuTest, ARecordDroppedOnTheWindowOpensUnlessAGameRuns) {
+    const QString path = QDir(m_settings.Path()).filePath(QStringLiteral("dropped.dat"));
+    {
+        CLarkstonefoldDoc written;
+        TranscriptProblem problem;
+        ASSERT_TRUE(RecordTranscript("f5d6c3", Black, written, problem));
+        ASSERT_TRUE(written.OnSaveDocument(path.toStdString()));
+    }
+    UseQuickComputer();
+    NewGame("PLAYER");
+    Drop(Frame(), path);
+    EXPECT_EQ(Document().m_moveCount, 0) << "refused during a game";
+
+    Frame().OnCommand(ID_GAME_STOP);
+    Drop(Frame(), path);
+    EXPECT_EQ(Document().m_moveCount, 3);
+    EXPECT_EQ(Document().GetPathName(), path.toStdString());
+    EXPECT_EQ(View().m_comboFirstPlayer->currentText(), QStringLiteral("COMPUTER"));
+    EXPECT_EQ(ListRows(), 3);
+}
+
+}  // namespace
