@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/fast/learned_value.h"
+
 fast::LeafSettings StrongLeaf(int computerColor) {
     fast::LeafSettings leaf;
+    if (fast::TheLearnedValue() != nullptr) {
+        // Already in discs, and the weights know far more than the midgame
+        // features; they have no wipe-out term, so no colour either.
+        leaf.rule = fast::LeafRule::kLearned;
+        return leaf;
+    }
     leaf.rule = fast::LeafRule::kMiddle;
     leaf.weights = kGameWeights;
     leaf.computerColor = computerColor;
@@ -11,8 +19,12 @@ fast::LeafSettings StrongLeaf(int computerColor) {
 }
 
 int StrongValueInDiscs(int value) {
-    // Fitted by least squares to exact scores of positions from games
-    // between the computer's levels, 14 to 24 empty squares ahead of the end.
+    if (fast::TheLearnedValue() != nullptr) {
+        return std::clamp(value, -64, 64);
+    }
+    // Without the learned weights: fitted by least squares to exact scores of
+    // positions from games between the computer's levels, 14 to 24 empty
+    // squares ahead of the end.
     constexpr int kUnitsPerDisc = 5;
     const int discs = value >= 0 ? (value + kUnitsPerDisc / 2) / kUnitsPerDisc
                                  : -((-value + kUnitsPerDisc / 2) / kUnitsPerDisc);

@@ -14,7 +14,9 @@
 #  3. from 19 empty squares to 60, in blocks of stages, each position labelled
 #     by a 4-move search whose leaves use the stages already fitted, then the
 #     block fitted: the weights are learned from the end of the game
-#     backwards.
+#     backwards;
+#  4. each stage's constant from 26 empty squares on moved so that its mean
+#     agrees with the games' final results (the searched labels drift).
 # A game in ten (number ending in 9) is never fitted; its error is printed.
 #
 # Every step writes one small file per chunk into tools/train/data and skips
@@ -94,5 +96,9 @@ for block in 19:23 24:29 30:35 36:42 43:49 50:60; do
     previous=$data/weights-$last.wts
 done
 
-cp "$previous" engine/fast/learned_weights.bin
+echo "== constants of the stages from 26 empty squares on moved to the games' results"
+# Each searched block inherits the bias of the one it searches into; by the
+# opening it is tens of discs (see recentre in tools/train/train.cpp).
+nice -n 19 "$train" recentre --data "$data" --weights "$previous" --first 26 \
+    --out engine/fast/learned_weights.bin
 echo "train.sh: wrote engine/fast/learned_weights.bin in $((SECONDS - start)) s"

@@ -38,7 +38,9 @@ inline void* AllocateZeroedAligned(std::size_t alignment, std::size_t size, void
     return reinterpret_cast<void*>((address + alignment - 1) / alignment * alignment);
 }
 
-inline void FreeZeroed(void* block) { std::free(block); }
+inline void FreeZeroed(void* block) {
+    std::free(block);
+}
 
 inline void FreeAligned(void* memory) {
 #if defined(_WIN32)

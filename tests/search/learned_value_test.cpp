@@ -3,6 +3,9 @@
 // weights file is read back as written or refused with a reason.
 #include "engine/fast/learned_value.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fast/fast_search.h"
 #include "search_test_support.h"
 
 namespace {
@@ -248,6 +252,81 @@ TEST(WeightsFile, DamagedFilesAreRefusedWithAReason) {
 
 TEST(WeightsFile, TheBuiltInWeightsLoad) {
     EXPECT_NE(fast::TheLearnedValue(), nullptr) << fast::LearnedValueStatus();
+}
+
+}  // namespace
+
+namespace {
+
+// The learned leaves searched plainly: every move, no pruning; a finished
+// game scores its disc difference with the empty squares to the winner.
+int PlainLearned(const fast::LearnedValue& value, const Position& p, int depth) {
+    const Bitboard moves = fast::Moves(p.own, p.opponent);
+    if (moves == 0 && fast::Moves(p.opponent, p.own) == 0) {
+        const int difference = fast::Count(p.own) - fast::Count(p.opponent);
+        const int empties = p.Empties();
+        return difference > 0 ? difference + empties : difference < 0 ? difference - empties : 0;
+    }
+    if (depth == 0) {
+        return value.Discs(p);
+    }
+    if (moves == 0) {
+        return -PlainLearned(value, fast::Passed(p), depth);
+    }
+    int best = -1000;
+    for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+        const int bit = fast::LowestBit(rest);
+        const Position child = fast::Play(p, bit, fast::Flips(p.own, p.opponent, bit));
+        best = std::max(best, -PlainLearned(value, child, depth - 1));
+    }
+    return best;
+}
+
+TEST(LearnedLeaves, TheSearchGivesThePlainMinimax) {
+    const fast::LearnedValue* value = fast::TheLearnedValue();
+    ASSERT_NE(value, nullptr) << fast::LearnedValueStatus();
+    fast::FastSearch search(std::size_t{1} << 18);
+    fast::LeafSettings leaf;
+    leaf.rule = fast::LeafRule::kLearned;
+    const std::vector<std::string> positions = search_test::RandomGamePositions(12, 3);
+    for (std::size_t i = 0; i < positions.size(); i += 4) {
+        const Board board = search_test::FromText(positions[i]);
+        const Position p = fast::PositionOf(board);
+        for (int depth : {0, 1, 2, 3}) {
+            const int expected = PlainLearned(*value, p, depth);
+            EXPECT_EQ(search.Value(board, depth, -kSearchBound, kSearchBound, leaf), expected)
+                << positions[i] << " depth " << depth;
+            EXPECT_EQ(search.Estimate(p, depth, -65, 65), expected) << positions[i];
+        }
+    }
+}
+
+TEST(LearnedLeaves, AStoppedSearchSaysSo) {
+    fast::FastSearch search(std::size_t{1} << 18);
+    fast::LeafSettings leaf;
+    leaf.rule = fast::LeafRule::kLearned;
+    std::atomic<bool> stop{true};
+    SearchControl control;
+    control.stop = &stop;
+    const Board start;
+    EXPECT_EQ(search.Value(start, 4, -kSearchBound, kSearchBound, leaf, control), -kSearchBound);
+}
+
+}  // namespace
+
+namespace {
+
+// The opening is close to even, and a search of any depth says so: weights
+// learned stage by stage from the end must not drift towards either side to
+// move (they once did, by tens of discs, alternating with the depth).
+TEST(LearnedLeaves, TheOpeningIsNearlyEvenAtEveryDepth) {
+    ASSERT_NE(fast::TheLearnedValue(), nullptr) << fast::LearnedValueStatus();
+    fast::FastSearch search(std::size_t{1} << 18);
+    const Position start = fast::PositionOf(Board());
+    for (int depth = 0; depth <= 5; ++depth) {
+        const int value = search.Estimate(start, depth, -65, 65);
+        EXPECT_LE(std::abs(value), 6) << "depth " << depth;
+    }
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 //       writes the whole weights file (other stages from --base)
 //   heldout --data DIR --empties E --count N --out FILE
 //       positions of held-out games, solved, with their best moves
+//   recentre --data DIR --weights W --first E --out W
+//       moves the constant of each stage from E empty squares on so that
+//       its mean agrees with the games' final results
 //
 // Every step is deterministic: the same arguments give the same file.
 // scripts/train.sh runs the whole pipeline in resumable chunks.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -534,6 +538,124 @@ int RunFit(const Options& options) {
     return 0;
 }
 
+// ---- recentring ------------------------------------------------------------
+
+// Searched labels carry a small bias against the side to move (the last
+// ply's maximum over noisy values favours the side that chose it), and each
+// block of stages, labelled by searching into the one before, adds its own:
+// far from the end the constants drift by tens of discs. The games' own
+// final results are noisy but unbiased, so each stage's constant is moved
+// until its mean prediction is theirs; the patterns' weights stay.
+
+// The final disc difference (empty squares to the winner) for the side to
+// move at each number of empty squares the game passes through; kNoLabel
+// elsewhere.
+std::array<int, 61> Outcomes(const Game& game) {
+    std::array<int, 61> outcome;
+    outcome.fill(Labels::kNoLabel);
+    std::array<int, 61> moverIsBlack{};
+    Position p{fast::BitMask(fast::BitOf(4, 5)) | fast::BitMask(fast::BitOf(5, 4)),
+               fast::BitMask(fast::BitOf(4, 4)) | fast::BitMask(fast::BitOf(5, 5))};
+    bool black = true;
+    std::array<bool, 61> seen{};
+    for (std::uint8_t bit : game.moves) {
+        if (fast::Moves(p.own, p.opponent) == 0) {
+            p = fast::Passed(p);
+            black = !black;
+        }
+        seen[p.Empties()] = true;
+        moverIsBlack[p.Empties()] = black;
+        p = fast::Play(p, bit, fast::Flips(p.own, p.opponent, bit));
+        black = !black;
+    }
+    const int empties = p.Empties();
+    int difference = fast::Count(p.own) - fast::Count(p.opponent);
+    difference += difference > 0 ? empties : difference < 0 ? -empties : 0;
+    const int forBlack = black ? difference : -difference;
+    for (int e = 0; e <= 60; ++e) {
+        if (seen[e]) {
+            outcome[e] = moverIsBlack[e] ? forBlack : -forBlack;
+        }
+    }
+    return outcome;
+}
+
+int RunRecentre(const Options& options) {
+    const auto weights = LoadWeights(options.Text("weights"));
+    const int first = static_cast<int>(options.Number("first"));
+    const std::vector<Chunk> chunks = LoadData(options.Text("data"));
+    const fast::LearnedValue value(weights);
+    const int stages = weights->stages;
+    // Per stage: the sum of the outcome minus the prediction over the fitted
+    // games, and the held-out games' absolute errors before the move.
+    std::vector<double> shift(stages, 0.0);
+    std::vector<long> count(stages, 0);
+    std::vector<double> heldBefore(stages, 0.0);
+    std::vector<std::vector<double>> heldResiduals(stages);
+    for (const Chunk& chunk : chunks) {
+        for (std::size_t g = 0; g < chunk.games.size(); ++g) {
+            const std::array<int, 61> outcome = Outcomes(chunk.games[g]);
+            train::Replay(chunk.games[g], [&](const Position& p, int empties) {
+                const int s = weights->stageOf[empties];
+                const double residual =
+                    outcome[empties] - value.Evaluate(p) / double{fast::LearnedWeights::kScale};
+                if (HeldOut(g)) {
+                    heldResiduals[s].push_back(residual);
+                } else {
+                    shift[s] += residual;
+                    ++count[s];
+                }
+            });
+        }
+    }
+    std::vector<fast::StageWeights> out(stages);
+    const std::vector<int>& sharedOf = fast::SharedWeightOf();
+    for (int s = 0; s < stages; ++s) {
+        int lo = 60;
+        int hi = 0;
+        for (int e = 0; e <= 60; ++e) {
+            if (weights->stageOf[e] == s) {
+                lo = std::min(lo, e);
+                hi = std::max(hi, e);
+            }
+        }
+        out[s].firstEmpties = lo;
+        out[s].shared.assign(fast::SharedWeightCount(), 0);
+        const std::int16_t* full = weights->Stage(s);
+        for (int i = 0; i < fast::kStageWeights; ++i) {
+            out[s].shared[sharedOf[i]] = full[i];
+        }
+        const double mean = count[s] > 0 ? shift[s] / count[s] : 0.0;
+        const double applied = lo >= first ? mean : 0.0;
+        double before = 0;
+        double after = 0;
+        for (double r : heldResiduals[s]) {
+            before += std::fabs(r);
+            after += std::fabs(r - applied);
+        }
+        const double held = std::max<double>(heldResiduals[s].size(), 1);
+        std::printf(
+            "stage %2d (%2d-%2d empties): mean outcome - prediction %+6.2f discs%s; held-out "
+            "absolute error against the outcome %.2f -> %.2f (%zu)\n",
+            s, lo, hi, mean, lo >= first ? "" : " (kept)", before / held, after / held,
+            heldResiduals[s].size());
+        std::int16_t& constant = out[s].shared[sharedOf[fast::kBiasOffset]];
+        const double moved = constant + std::round(applied * fast::LearnedWeights::kScale);
+        constant = static_cast<std::int16_t>(std::clamp(moved, -32767.0, 32767.0));
+    }
+    const std::vector<std::uint8_t> bytes = fast::EncodeWeights(out);
+    const std::string path = options.Text("out");
+    std::ofstream file(path + ".tmp", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file || std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
+        Fail("cannot write " + path);
+    }
+    std::printf("wrote %s: %zu bytes\n", path.c_str(), bytes.size());
+    return 0;
+}
+
 // ---- held-out test positions ----------------------------------------------
 
 // Position text as the command-line tool writes it, black to move when
@@ -626,8 +748,9 @@ int RunHeldOut(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: larkstonefold-train games|exact|deep|fit|heldout --OPTION VALUE...\n");
+        std::fprintf(
+            stderr,
+            "usage: larkstonefold-train games|exact|deep|fit|heldout|recentre --OPTION VALUE...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -655,6 +778,9 @@ int main(int argc, char** argv) {
     }
     if (command == "heldout") {
         return RunHeldOut(options);
+    }
+    if (command == "recentre") {
+        return RunRecentre(options);
     }
     std::fprintf(stderr, "larkstonefold-train: unknown command '%s'\n", command.c_str());
     return 2;
