@@ -44,7 +44,7 @@ QMenu* CLarkstonefoldView::CreateContextMenu(QWidget* parent) {
         return action;
     };
     item("takeBack", QStringLiteral("待った(&U)"), m_play.CanTakeBack(), [this] { OnTakeBack(); });
-    item("hint", QStringLiteral("ヒント(&H)"), PlayersTurn(), [] {});
+    item("hint", QStringLiteral("ヒント(&H)"), m_play.CanHint(), [this] { OnHint(); });
     menu->addSeparator();
     QAction* legal = item("legalMoves", QStringLiteral("合法手を表示(&L)"), true,
                           [this](bool checked) { SetShowLegalMoves(checked); });
@@ -71,6 +71,8 @@ QMenu* CLarkstonefoldView::CreateContextMenu(QWidget* parent) {
 }
 
 void CLarkstonefoldView::ShowContextMenu(const QPoint& globalPosition) {
+    // A right click is a click: a hint still being worked out gives way.
+    CancelHint();
     QMenu* menu = CreateContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
@@ -141,6 +143,34 @@ void CLarkstonefoldView::DrawLegalMoveMarks(QPainter& painter) const {
         const QPointF centre(board_geometry::SquareStart(move.x) + half - 0.5,
                              board_geometry::SquareStart(move.y) + half - 0.5);
         painter.drawEllipse(centre, 6, 6);
+    }
+    painter.restore();
+}
+
+void CLarkstonefoldView::DrawHints(QPainter& painter) const {
+    const std::vector<MoveValue>& hints = Hints();
+    if (hints.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    const int pitch = board_geometry::kPitch;
+    for (const MoveValue& hint : hints) {
+        const QRectF square(board_geometry::SquareStart(hint.move.x) + 5,
+                            board_geometry::SquareStart(hint.move.y) + 12, pitch - 11, pitch - 25);
+        const QString text =
+            hint.value > 0 ? QStringLiteral("+%1").arg(hint.value) : QString::number(hint.value);
+        font.setItalic(!hint.exact);
+        painter.setFont(font);
+        painter.setPen(hint.exact ? QPen(QColor(230, 190, 40), 2) : Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, hint.exact ? 170 : 110));
+        painter.drawRoundedRect(square, 4, 4);
+        painter.setPen(hint.exact ? QColor(255, 225, 90) : QColor(225, 225, 225));
+        painter.drawText(square, Qt::AlignCenter, text);
     }
     painter.restore();
 }

@@ -100,7 +100,9 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* par
 }
 
 CLarkstonefoldView::~CLarkstonefoldView() {
-    // Before the controls go: a turn's result posted meanwhile is dropped.
+    // Before the controls go: a turn's or a hint's result posted meanwhile is
+    // dropped.
+    m_play.CancelHint();
     m_play.AbandonComputerTurn();
 }
 
@@ -359,6 +361,7 @@ void CLarkstonefoldView::OnDraw(QPainter& painter) {
     }
     painter.drawImage(0, 0, m_shownImage);
     DrawLegalMoveMarks(painter);
+    DrawHints(painter);
 }
 
 void CLarkstonefoldView::paintEvent(QPaintEvent*) {

@@ -81,6 +81,12 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     // it.
     QMenu* CreateContextMenu(QWidget* parent);
     void OnTakeBack() { m_play.OnTakeBack(); }
+    // The value of each of the player's moves, shown over the board picture
+    // once known (about a second).
+    void OnHint() { m_play.OnHint(); }
+    void CancelHint() { m_play.CancelHint(); }
+    bool HintRunning() const { return m_play.HintRunning(); }
+    const std::vector<MoveValue>& Hints() const { return m_play.Hints(); }
     // The player's turn of a running game: the player may move now.
     bool PlayersTurn() const;
     void SetShowLegalMoves(bool show);
@@ -149,6 +155,9 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     void ShowContextMenu(const QPoint& globalPosition);
     // Small marks on the player's legal squares, over the board picture.
     void DrawLegalMoveMarks(QPainter& painter) const;
+    // The last hint's values on their squares: exact ones boxed in gold,
+    // estimates in grey italics.
+    void DrawHints(QPainter& painter) const;
 
     // Never null: the view is made for one document.
     CLarkstonefoldDoc* m_document;

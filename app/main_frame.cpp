@@ -241,6 +241,8 @@ void CMainFrame::UpdateCommand(int id, CommandState& state) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    // A hint still being worked out gives way to whatever was asked.
+    m_view->CancelHint();
     CommandState state(id);
     UpdateCommand(id, state);
     if (state.IsEnabled() && !m_view->OnCommand(id)) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/strength.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
 #include "record/document.h"
@@ -42,15 +43,19 @@ PlayController::PlayController(GameState& game, CLarkstonefoldDoc& document, Gam
     : m_game(game),
       m_document(document),
       m_window(window),
-      m_think([](ComputerPlayer& computer, Board& board) { return computer.Think(board); }) {}
+      m_hintFunction([](const Board& board, const SearchControl& control) {
+          return EvaluateMoves(board, kHintBudget, control);
+      }) {}
 
 PlayController::~PlayController() {
+    CancelHint();
     AbandonComputerTurn();
 }
 
 void PlayController::OnNewGame() {
     // Only a caller that bypasses the greyed command gets here mid-turn.
     AbandonComputerTurn();
+    ClearHints();
     m_game.m_gameRunning = true;
     m_game.m_gameEnded = false;
     m_game.m_replaying = false;
@@ -81,6 +86,7 @@ void PlayController::OnNewGame() {
 }
 
 void PlayController::OnLButtonDown(int px, int py) {
+    CancelHint();
     if (!m_game.m_gameRunning || m_turnRunning) {
         return;
     }
@@ -92,6 +98,7 @@ void PlayController::OnLButtonDown(int px, int py) {
     if (!square || !board.PlayMove(*square)) {
         return;
     }
+    m_hints.clear();
     m_window.DrawBoard();
     m_window.ShowCounts();
     RecordPlacedStone(*square);
@@ -99,6 +106,7 @@ void PlayController::OnLButtonDown(int px, int py) {
 }
 
 void PlayController::OnStopGame() {
+    CancelHint();
     if (m_window.Message(kStopQuestion, MessageIcon::Question, MessageButtons::OkCancel) !=
         MessageAnswer::Ok) {
         return;
@@ -111,6 +119,7 @@ void PlayController::OnStopGame() {
     // A stopped turn places no stone: a search cut short says nothing about
     // the position.
     AbandonComputerTurn();
+    ClearHints();
     m_game.m_gameRunning = false;
     g_statusText.Set(kBlankText);
     g_modeText.Set(kBlankText);
@@ -141,9 +150,11 @@ int PlayController::LastPlayerEntry() const {
 }
 
 void PlayController::OnTakeBack() {
+    CancelHint();
     if (!CanTakeBack()) {
         return;
     }
+    m_hints.clear();
     const int entry = LastPlayerEntry();
     // Every stone from that entry on comes off, with the passes among them.
     Board& board = m_game.m_board;
@@ -192,10 +203,11 @@ void PlayController::StartComputerTurn() {
     ComputerPlayer computer = m_game.m_computer;
     computer.m_control = GameSearchControl();
     m_worker = std::thread(&PlayController::GameStepThreadProc, this, turn, m_game.m_board,
-                           std::move(computer));
+                           std::move(computer), m_game.m_level, m_random());
 }
 
-void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer) {
+void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer,
+                                        int level, std::mt19937::result_type seed) {
     // A step is already running: this one is dropped. (The controller starts
     // a worker only when the last one is done, so this never happens.)
     if (g_gameStepLock.IsLocked()) {
@@ -203,7 +215,12 @@ void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlay
     }
     g_gameStepLock.Lock();
     TurnResult result;
-    result.placed = m_think(computer, board);
+    if (m_think) {
+        result.placed = m_think(computer, board);
+    } else {
+        std::mt19937 random(seed);
+        result.placed = ThinkAtLevel(computer, board, level, random);
+    }
     result.computer = std::move(computer);
     g_gameStepLock.Unlock();
     m_window.Post([this, turn, result = std::move(result)] { GameStep(turn, result); });
@@ -256,6 +273,7 @@ void PlayController::GameStep(unsigned turn, const TurnResult& result) {
 }
 
 void PlayController::EndGame() {
+    ClearHints();
     m_window.Message(kGameOverMessage, MessageIcon::Information);
     m_game.m_gameRunning = false;
     m_game.m_gameEnded = true;
@@ -270,4 +288,56 @@ void PlayController::RecordPlacedStone(Move square) {
     const int color = -m_game.m_board.m_sideToMove;
     m_document.AddMove(m_game.m_firstPlayer, moveIndex, color, square.x, square.y);
     m_window.AddMoveRow(moveIndex, color, square);
+}
+
+bool PlayController::CanHint() const {
+    const Board& board = m_game.m_board;
+    return m_game.m_gameRunning && !m_turnRunning && !m_hintRunning &&
+           board.m_sideToMove == -board.m_computerColor &&
+           !board.m_legalMoves[board.m_moveNumber].empty();
+}
+
+void PlayController::OnHint() {
+    if (!CanHint()) {
+        return;
+    }
+    if (m_hintWorker.joinable()) {
+        m_hintWorker.join();
+    }
+    m_hintStop = false;
+    m_hintRunning = true;
+    const unsigned hint = ++m_hint;
+    m_hintWorker = std::thread([this, hint, board = m_game.m_board] {
+        SearchControl control;
+        control.stop = &m_hintStop;
+        std::vector<MoveValue> values = m_hintFunction(board, control);
+        m_window.Post([this, hint, values = std::move(values)] {
+            if (hint != m_hint || !m_hintRunning) {
+                return;
+            }
+            m_hintWorker.join();
+            m_hintRunning = false;
+            m_hints = values;
+            m_window.DrawBoard();
+        });
+    });
+}
+
+void PlayController::CancelHint() {
+    if (m_hintRunning) {
+        m_hintStop = true;
+    }
+    if (m_hintWorker.joinable()) {
+        m_hintWorker.join();
+    }
+    m_hintRunning = false;
+    ++m_hint;
+}
+
+void PlayController::ClearHints() {
+    CancelHint();
+    if (!m_hints.empty()) {
+        m_hints.clear();
+        m_window.DrawBoard();
+    }
 }

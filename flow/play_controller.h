@@ -11,11 +11,18 @@
 // back. The user-interface thread then plays the move on the Board and applies
 // every effect of the step in order. So the worker never waits for the window,
 // and a stop or a close sets the flag and simply waits for the worker, which
-// ends at once.
+// ends at once. A hint is worked out the same way, on a worker of its own with
+// its own stop flag, in the player's turn only, so it never runs beside a
+// computer turn.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <random>
 #include <thread>
+#include <vector>
+
+#include "engine/analysis.h"
 
 #include "flow/game_state.h"
 #include "flow/game_window.h"
@@ -24,9 +31,17 @@ class CLarkstonefoldDoc;
 
 class PlayController {
   public:
-    // How a computer turn decides, on the worker: the computer player's Think
-    // unless a test installs something else.
+    // How a computer turn decides, on the worker: the computer at the game's
+    // strength (m_level; at the standard level its Think) unless a test
+    // installs something else.
     using ThinkFunction = std::function<bool(ComputerPlayer& computer, Board& board)>;
+    // How a hint values the player's moves, on the hint's worker; it ends
+    // early when control's stop flag is set.
+    using HintFunction =
+        std::function<std::vector<MoveValue>(const Board& board, const SearchControl& control)>;
+
+    // What a hint may spend.
+    static constexpr std::chrono::milliseconds kHintBudget{1000};
 
     PlayController(GameState& game, CLarkstonefoldDoc& document, GameWindow& window);
     // Stops a running computer turn and waits for its worker.
@@ -60,6 +75,21 @@ class PlayController {
 
     void SetThinkFunction(ThinkFunction think) { m_think = std::move(think); }
 
+    // Values every legal move of the player's, off the user-interface thread;
+    // the window is redrawn when they are known. They stay until the next
+    // move, take-back, new game or stop. Any command or click cancels a hint
+    // still being worked out.
+    void OnHint();
+    bool CanHint() const;
+    bool HintRunning() const { return m_hintRunning; }
+    // The values of the last hint, in A1, A2 .. H8 order; empty when none is
+    // shown.
+    const std::vector<MoveValue>& Hints() const { return m_hints; }
+    // Ends a hint still being worked out and waits for its worker; what it
+    // found is dropped. Hints already shown stay.
+    void CancelHint();
+    void SetHintFunction(HintFunction hint) { m_hintFunction = std::move(hint); }
+
   private:
     struct TurnResult {
         bool placed = false;
@@ -69,13 +99,16 @@ class PlayController {
     void StartComputerTurn();
     // The worker: decides the computer's move under the game-step lock and
     // posts the result.
-    void GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer);
+    void GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer, int level,
+                            std::mt19937::result_type seed);
     // Back on the user-interface thread: the computer's move and what follows.
     void GameStep(unsigned turn, const TurnResult& result);
     void EndGame();
     void RecordPlacedStone(Move square);
     // The record's last entry of the player's, or -1.
     int LastPlayerEntry() const;
+    // Cancels a hint and takes the shown one away.
+    void ClearHints();
 
     GameState& m_game;
     CLarkstonefoldDoc& m_document;
@@ -86,4 +119,14 @@ class PlayController {
     // dropped.
     unsigned m_turn = 0;
     bool m_turnRunning = false;
+    // Seeds each turn's choice among near-best moves at the weaker levels.
+    std::mt19937 m_random{std::random_device{}()};
+
+    HintFunction m_hintFunction;
+    std::thread m_hintWorker;
+    std::atomic<bool> m_hintStop{false};
+    // Numbers the hints, as m_turn the turns.
+    unsigned m_hint = 0;
+    bool m_hintRunning = false;
+    std::vector<MoveValue> m_hints;
 };

@@ -75,3 +75,13 @@ double WhiteStoneEdgeWidth(const QImage& block) {
     const double scale = block.width() / 46.0;
     return between / (std::numbers::pi * 44.0 * scale);
 }
+
+int CountPixels(const QImage& image, QRgb color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}

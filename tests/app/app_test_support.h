@@ -15,6 +15,9 @@
 #include "app/larkstonefold_app.h"
 #include "flow/message.h"
 
+// How many pixels of image have color (alpha ignored).
+int CountPixels(const QImage& image, QRgb color);
+
 struct RecordedMessage {
     std::string text;
     MessageIcon icon;

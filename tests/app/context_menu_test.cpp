@@ -103,6 +103,29 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
 }
 
+TEST_F(ContextMenuTest, AHintShowsOverThePictureUntilTheMove) {
+    NewGame("PLAYER");
+    const QPoint d3 = SquareCenter({4, 3});
+    const QImage before = View().grab().toImage();
+    Item(*Menu(), "hint")->trigger();
+    EXPECT_FALSE(Enabled(*Menu(), "hint")) << "one at a time";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !View().HintRunning(); }, 30000));
+    ASSERT_EQ(View().Hints().size(), 4u);
+    const QImage shown = View().grab().toImage();
+    for (const MoveValue& hint : View().Hints()) {
+        const QPoint centre = SquareCenter(hint.move);
+        EXPECT_NE(shown.copy(centre.x() - 15, centre.y() - 8, 30, 16),
+                  before.copy(centre.x() - 15, centre.y() - 8, 30, 16))
+            << "no value on " << hint.move.x << "," << hint.move.y;
+    }
+    EXPECT_EQ(View().LastComposedImage().pixel(d3), before.pixel(d3))
+        << "the picture the game draws is the board alone";
+
+    Click({4, 3});
+    EXPECT_TRUE(View().Hints().empty());
+    ASSERT_TRUE(WaitForTurnEnd());
+}
+
 TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
     UseQuickComputer();
     NewGame("PLAYER");

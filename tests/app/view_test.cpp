@@ -30,16 +30,6 @@ QImage StoneFrame(int frame) {
         .copy(0, 46 * frame, 46, 46);
 }
 
-int CountPixels(const QImage& image, QRgb color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 class ViewTest : public testing::Test {
   protected:
     void SetUp() override {

@@ -1,7 +1,11 @@
 // The game between the player and the computer, without any window toolkit:
 // whole games, the mapping of clicks, passes and the end, and a stop or a
 // close at every point of a computer turn.
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "play_test_support.h"
 #include "record/archive.h"
@@ -542,6 +546,70 @@ TEST_F(PlayControllerTest, NoTakeBackWhileTheComputerThinksOrAfterAStop) {
 
     m_play.OnStopGame();
     EXPECT_FALSE(m_play.CanTakeBack());
+}
+
+TEST_F(PlayControllerTest, AHintValuesEveryMoveOfThePlayersUntilTheNextMove) {
+    EXPECT_FALSE(m_play.CanHint()) << "no game";
+    SetUpGame(kComputerEndsAfterPass, White);
+    ASSERT_TRUE(m_play.CanHint());
+    m_play.OnHint();
+    EXPECT_FALSE(m_play.CanHint()) << "one hint at a time";
+    ASSERT_TRUE(m_window.RunTasksUntil([this] { return !m_play.HintRunning(); }));
+
+    const Board& board = m_game.m_board;
+    const std::vector<MoveValue>& hints = m_play.Hints();
+    ASSERT_EQ(hints.size(), board.m_legalMoves[board.m_moveNumber].size());
+    for (const MoveValue& hint : hints) {
+        EXPECT_TRUE(hint.exact) << "four empty squares are solved";
+    }
+    EXPECT_EQ(m_window.m_drawn.back(), board.ToText()) << "redrawn to show them";
+
+    Click({7, 8});
+    EXPECT_TRUE(m_play.Hints().empty());
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_FALSE(m_play.CanHint()) << "the game is over";
+}
+
+TEST_F(PlayControllerTest, AClickOrACommandCancelsAHintBeingWorkedOut) {
+    // A hint that works until it is stopped, and says whether it was.
+    std::atomic<int> stopped{0};
+    m_play.SetHintFunction([&stopped](const Board&, const SearchControl& control) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!control.StopRequested() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopped += control.StopRequested() ? 1 : 0;
+        return std::vector<MoveValue>{{Move{4, 3}, 1, false}};
+    });
+    UseQuickComputer();
+    NewGame("PLAYER");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int moveCount;
+    } cases[] = {
+        {"a move",
+         [this] {
+             Click({4, 3});
+         },
+         2},
+        {"a take-back", [this] { m_play.OnTakeBack(); }, 0},
+        {"a stop", [this] { m_play.OnStopGame(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_play.OnHint();
+        ASSERT_TRUE(m_play.HintRunning());
+        c.act();
+        EXPECT_FALSE(m_play.HintRunning());
+        ASSERT_TRUE(WaitForTurnEnd());
+        EXPECT_EQ(m_document.m_moveCount, c.moveCount);
+        EXPECT_TRUE(m_play.Hints().empty());
+    }
+    EXPECT_EQ(stopped, 3);
+    // Nothing the cancelled hints posted shows up later.
+    m_window.RunPostedTasks();
+    EXPECT_TRUE(m_play.Hints().empty());
 }
 
 }  // namespace
