@@ -10,6 +10,8 @@ for b in build/bench/bench/*/*_bench; do
     echo "== $b"
     "$b" "$@"
 done
+echo "== the first decision of a process: larkstonefold-cli think, one position per process"
+bash scripts/first-decision.sh build/bench/cli/larkstonefold-cli
 if [[ ${SKIP_FFO:-0} != 1 ]]; then
     echo "== FFO 40 to 59 with larkstonefold-cli solve"
     bash scripts/solve-ffo.sh 40 59 2>/dev/null
