@@ -17,7 +17,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-noto-cjk
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool xclip x11-utils imagemagick
   pulseaudio pulseaudio-utils
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
   xdg-utils libfile-mimeinfo-perl

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli_test_support.h"
 #include "engine/fast/fast_search.h"
 #include "engine_test_support.h"
 
@@ -12,25 +13,17 @@ namespace {
 
 using engine_test::kSquaresOfPass;
 
-struct HintRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_test::CommandRun;
 
-HintRun Hint(const std::string& input, const Arguments& args = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunHint(args, in, out, err);
-    return {status, out.str(), err.str()};
+CommandRun Hint(const std::string& input, const Arguments& args = {}) {
+    return cli_test::RunCommand(RunHint, args, input);
 }
 
 // Twelve empty squares: solved whatever the budget.
 const std::string k52 = "OOOOOOO-XXXOXO-OXXXXOOXXX-XOXXOOXXOXXXOX-XXOXOXXXX-OXXXX--XO-X-- O";
 
 TEST(HintCommand, OneLinePerMoveThenABlankLine) {
-    const HintRun run =
+    const CommandRun run =
         Hint(kSquaresOfPass + " O\n" + kSquaresOfPass + " X\n\n" + k52 + "\n", {"--budget", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
 
@@ -51,12 +44,12 @@ TEST(HintCommand, OneLinePerMoveThenABlankLine) {
 TEST(HintCommand, RefusesWrongArgumentsAndLines) {
     for (const Arguments& args : {Arguments{"5"}, Arguments{"--budget"}, Arguments{"--budget", "x"},
                                   Arguments{"--budget", "-5"}}) {
-        const HintRun run = Hint(kSquaresOfPass + " O\n", args);
+        const CommandRun run = Hint(kSquaresOfPass + " O\n", args);
         EXPECT_EQ(run.status, kUsageError);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos);
     }
-    const HintRun run =
+    const CommandRun run =
         Hint(kSquaresOfPass + " O\n" + kSquaresOfPass + " Z\n" + kSquaresOfPass + " O\n");
     EXPECT_EQ(run.status, kUsageError);
     EXPECT_EQ(run.out, "a4\t60\texact\n\n");

@@ -2,27 +2,14 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli_test_support.h"
 #include "record/document.h"
 #include "record_test_support.h"
 
 namespace {
 
+using namespace cli_test;
 using namespace record_test;
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun RunCommand(int (*command)(const Arguments&, std::istream&, std::ostream&, std::ostream&),
-                      const Arguments& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = command(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 const std::string kStart = "---------------------------OX------XO--------------------------- X";
 

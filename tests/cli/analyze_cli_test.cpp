@@ -4,42 +4,15 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli_test_support.h"
 #include "record/document.h"
 #include "record/record_replay.h"
 #include "record_test_support.h"
 
 namespace {
 
+using namespace cli_test;
 using namespace record_test;
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun RunCommand(int (*command)(const Arguments&, std::istream&, std::ostream&, std::ostream&),
-                      const Arguments& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = command(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) {
-            fields.push_back(field);
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 // solve's move and score for a position.
 std::pair<std::string, int> Solve(const Board& board) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli_test_support.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -20,20 +21,8 @@ struct ThinkRun {
 };
 
 ThinkRun Think(const std::string& input, const Arguments& args = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    ThinkRun run{RunThink(args, in, out, err), {}, err.str()};
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) {
-            fields.push_back(field);
-        }
-        run.rows.push_back(fields);
-    }
-    return run;
+    const cli_test::CommandRun run = cli_test::RunCommand(RunThink, args, input);
+    return {run.status, cli_test::Rows(run.out), run.err};
 }
 
 // Move 42 and 49 with a short game left, so the searches stay small.
