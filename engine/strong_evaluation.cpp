@@ -4,11 +4,25 @@
 
 #include "engine/fast/learned_value.h"
 
+namespace {
+
+// The learned evaluation can take over here: its values are already in
+// discs. Against 標準 from the balanced openings it won every game as white
+// but only 2 of 6 as black (strength_bench --match 6-4 --count 6: 8 of 12),
+// where the midgame features win them all; until that is understood, the
+// strong levels, hints and analysis keep the features.
+constexpr bool kLearnedLeaves = false;
+
+bool UseLearned() {
+    return kLearnedLeaves && fast::TheLearnedValue() != nullptr;
+}
+
+}  // namespace
+
 fast::LeafSettings StrongLeaf(int computerColor) {
     fast::LeafSettings leaf;
-    if (fast::TheLearnedValue() != nullptr) {
-        // Already in discs, and the weights know far more than the midgame
-        // features; they have no wipe-out term, so no colour either.
+    if (UseLearned()) {
+        // The weights have no wipe-out term, so no colour either.
         leaf.rule = fast::LeafRule::kLearned;
         return leaf;
     }
@@ -19,12 +33,11 @@ fast::LeafSettings StrongLeaf(int computerColor) {
 }
 
 int StrongValueInDiscs(int value) {
-    if (fast::TheLearnedValue() != nullptr) {
+    if (UseLearned()) {
         return std::clamp(value, -64, 64);
     }
-    // Without the learned weights: fitted by least squares to exact scores of
-    // positions from games between the computer's levels, 14 to 24 empty
-    // squares ahead of the end.
+    // Fitted by least squares to exact scores of positions from games
+    // between the computer's levels, 14 to 24 empty squares ahead of the end.
     constexpr int kUnitsPerDisc = 5;
     const int discs = value >= 0 ? (value + kUnitsPerDisc / 2) / kUnitsPerDisc
                                  : -((-value + kUnitsPerDisc / 2) / kUnitsPerDisc);
