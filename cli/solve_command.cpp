@@ -1,6 +1,7 @@
 // solve: each position read from standard input played out perfectly to the
 // end: a best move, the final disc difference, and what it cost.
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larkstonefold-cli solve < LINES   (each line: POSITION SIDE)\n";
+    "usage: larkstonefold-cli solve [--threads N] < LINES   (each line: POSITION SIDE)\n";
+
+// The most threads a solve may use; more would only wait for each other.
+constexpr int kMostThreads = 64;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -22,11 +26,30 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) {
-        err << "larkstonefold-cli solve: takes no arguments, reads positions from standard "
-               "input\n"
-            << kUsage;
-        return kUsageError;
+    int threads = fast::HardwareThreads();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--threads" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            std::size_t used = 0;
+            int parsed = 0;
+            try {
+                parsed = std::stoi(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != value.size() || parsed < 1 || parsed > kMostThreads) {
+                err << "larkstonefold-cli solve: --threads wants a number from 1 to "
+                    << kMostThreads << ", not '" << value << "'\n"
+                    << kUsage;
+                return kUsageError;
+            }
+            threads = parsed;
+        } else {
+            err << "larkstonefold-cli solve: unexpected argument '" << args[i]
+                << "'; positions are read from standard input\n"
+                << kUsage;
+            return kUsageError;
+        }
     }
     // Every line is checked before the first (possibly long) solve starts.
     std::vector<PositionLine> lines;
@@ -45,6 +68,11 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
     }
 
     fast::FastSearch search;
+    search.SetThreads(threads);
+    if (search.Learned() == nullptr) {
+        err << "larkstonefold-cli solve: " << fast::LearnedValueStatus()
+            << "; moves are ordered without them (slower, the same answers)\n";
+    }
     for (const PositionLine& line : lines) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t nodesBefore = search.Nodes();

@@ -2,8 +2,30 @@
 
 #include <algorithm>
 
+#include "engine/fast/learned_value.h"
+
+namespace {
+
+// The learned evaluation can take over here: its values are already in
+// discs. Against 標準 from the balanced openings it won every game as white
+// but only 2 of 6 as black (strength_bench --match 6-4 --count 6: 8 of 12),
+// where the midgame features win them all; until that is understood, the
+// strong levels, hints and analysis keep the features.
+constexpr bool kLearnedLeaves = false;
+
+bool UseLearned() {
+    return kLearnedLeaves && fast::TheLearnedValue() != nullptr;
+}
+
+}  // namespace
+
 fast::LeafSettings StrongLeaf(int computerColor) {
     fast::LeafSettings leaf;
+    if (UseLearned()) {
+        // The weights have no wipe-out term, so no colour either.
+        leaf.rule = fast::LeafRule::kLearned;
+        return leaf;
+    }
     leaf.rule = fast::LeafRule::kMiddle;
     leaf.weights = kGameWeights;
     leaf.computerColor = computerColor;
@@ -11,6 +33,9 @@ fast::LeafSettings StrongLeaf(int computerColor) {
 }
 
 int StrongValueInDiscs(int value) {
+    if (UseLearned()) {
+        return std::clamp(value, -64, 64);
+    }
     // Fitted by least squares to exact scores of positions from games
     // between the computer's levels, 14 to 24 empty squares ahead of the end.
     constexpr int kUnitsPerDisc = 5;

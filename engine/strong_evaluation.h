@@ -5,8 +5,10 @@
 
 #include "engine/fast/fast_search.h"
 
-// How the leaves of those searches are valued; computerColor is the side
-// whose wipe-out the midgame value punishes, as in the specified computer.
+// How the leaves of those searches are valued: by the midgame features,
+// computerColor being the side whose wipe-out they punish, as in the
+// specified computer (or, once switched on in strong_evaluation.cpp, by the
+// learned evaluation in discs).
 fast::LeafSettings StrongLeaf(int computerColor);
 
 // A value found with StrongLeaf as the final disc difference it foretells

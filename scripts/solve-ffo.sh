@@ -2,7 +2,8 @@
 # Solves published FFO endgame positions and checks every answer against the
 # published best moves and score: scripts/solve-ffo.sh [FIRST [LAST]]
 # (40 to 49 by default; 50 to 59 take from minutes to hours each).
-# Prints one line per position and exits 1 when any answer differs.
+# Prints one line per position and the totals, and exits 1 when any answer
+# differs. The solver uses every core of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 first=${1:-40}
@@ -16,6 +17,8 @@ bash scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release -DLARKSTONEFOLD_TES
 cli=build/bench/cli/larkstonefold-cli
 
 failed=0
+total_nodes=0
+total_ms=0
 printf 'id\tmove\tscore\tnodes\tms\tpublished\n'
 while IFS=$'\t' read -r id position side moves score; do
     [[ $id == ffo* ]] || continue
@@ -29,5 +32,8 @@ while IFS=$'\t' read -r id position side moves score; do
     fi
     printf '%s\t%s\t%s\t%s\t%s\t%s %s\t%s\n' "$id" "$move" "$value" "$nodes" "$ms" "$moves" \
         "$score" "$verdict"
+    total_nodes=$((total_nodes + nodes))
+    total_ms=$((total_ms + ms))
 done < bench/search/ffo-40-59.tsv
+printf 'all\t\t\t%s\t%s\n' "$total_nodes" "$total_ms"
 exit $failed

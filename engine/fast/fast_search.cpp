@@ -1,6 +1,8 @@
 #include "engine/fast/fast_search.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <thread>
 
 #include "engine/fast/last_flips.h"
 
@@ -23,15 +25,42 @@ constexpr int kTableEmpties = 8;
 // solve.
 constexpr int kRootSortDepth = 8;
 // Endgame nodes with at least this many empty squares order their moves by a
-// shallow midgame search (one to four moves deep, deeper with more empty
-// squares): a better order so high in the tree saves far more than it costs.
+// shallow search (without learned weights: of the midgame features, one to
+// four moves deep, deeper with more empty squares): a better order so high in
+// the tree saves far more than it costs.
 constexpr int kSortSearchEmpties = 13;
 int SortSearchDepth(int empties) {
     return empties >= 20 ? 4 : empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
 }
+// With learned weights, the evaluation alone at 13 and 14 empty squares, a
+// search one move deeper for every two more, at most six; measured on FFO
+// 40-44 and 47 (nodes): deeper by one every three squares 1.28 times as
+// many, every two from 10 squares 1.07 times.
+int LearnedSortDepth(int empties) {
+    return std::clamp((empties - 12) / 2, 0, 6);
+}
+// The mobility order scaled against the learned value (128 to a disc): a
+// reply for the opponent, 64 units of it, weighs two discs (measured: half
+// and twice that give 1.02 and 1.05 times the nodes).
+constexpr int kReplyWeight = 4;
+// The shallow search only needs to tell apart the moves that might reach
+// alpha; one this many discs below alpha is bad enough (8: 1.05 times the
+// nodes).
+constexpr int kSortMargin = 16;
+// A window that asks whether a side keeps any disc or (nearly) all of them:
+// the evaluation has nothing to say, stable discs everything.
+constexpr int kAllOrNothing = 60;
+// In such a window every disc a move makes stable for the side that must
+// keep one counts as much as 1000 units of the mobility order (on the
+// 20-empty forced-pass position: 9.4 M nodes without, 4.3 M with).
+constexpr int kStableWeight = 1000;
 // Endgame nodes with at least this many empty squares look up every reply
 // in the table before searching any.
 constexpr int kTransposedCutoffEmpties = 12;
+// Endgame nodes with at least this many empty squares share their later
+// moves with idle threads: below it a subtree is too small to be worth the
+// hand-over.
+constexpr int kSplitEmpties = 12;
 
 // The least alpha at which the stable discs are worth counting.
 int StabilityThreshold(int empties) {
@@ -49,10 +78,13 @@ constexpr std::uint32_t kDifferenceMiddleContext = 4;
 constexpr std::uint32_t kSignMiddleContext = 8;
 constexpr std::uint32_t kOrderContext = 12;
 constexpr std::uint32_t kFirstWeightsContext = 16;
+// Each set of learned weights gets its own pair of contexts from here on.
+constexpr std::uint32_t kFirstLearnedContext = 0x40000000;
 
-// The weights of the value that orders moves in the endgame: the midgame
-// features with mobility counting more and the edge patterns less, which
-// finds the refuting move first more often deep in an endgame tree.
+// The weights of the value that orders moves in the endgame without learned
+// weights: the midgame features with mobility counting more and the edge
+// patterns less, which finds the refuting move first more often deep in an
+// endgame tree.
 constexpr MiddleWeights kOrderWeights{.mobility = 4, .pattern = 2};
 
 constexpr Bitboard kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
@@ -109,11 +141,31 @@ struct SignLeaf {
     }
 };
 
+// The learned evaluation, finished games scored exactly; kScale units for
+// ordering, whole discs for kLearned leaves.
+template <int kScale>
+struct LearnedLeaf {
+    const LearnedValue* value;
+    std::uint32_t context;
+    int Evaluate(const Position& p, int moveCount, int) const {
+        if (moveCount == 0 && Moves(p.opponent, p.own) == 0) {
+            return kScale * FinalScore<true>(p, p.Empties());
+        }
+        const int scaled = value->Evaluate(p, moveCount);
+        if constexpr (kScale == 1) {
+            return LearnedValue::ToDiscs(scaled);
+        } else {
+            return scaled;
+        }
+    }
+};
+using LearnedOrderLeaf = LearnedLeaf<LearnedWeights::kScale>;
+using LearnedDiscLeaf = LearnedLeaf<1>;
+
 // How promising a move is in the endgame, from the position after it: few
 // replies for the opponent first (fewest nodes below), then few squares
 // where replies could appear, then the parity of the region.
-int EndgameOrder(const Position& child, int bit, Bitboard oddRegions) {
-    const Bitboard replies = Moves(child.own, child.opponent);
+int EndgameOrder(const Position& child, Bitboard replies, int bit, Bitboard oddRegions) {
     int score = -64 * (Count(replies) + Count(replies & kCorners));
     score -= 8 * Count(Surrounding(child.opponent) & child.EmptySquares());
     if (BitMask(bit) & oddRegions) {
@@ -139,44 +191,6 @@ void SelectNext(Candidate* list, int count, int i) {
     std::swap(list[i], list[best]);
 }
 
-// Searches the ordered candidates, best-scored first, with a principal-variation
-// window: the first gets the whole window, each later one a null window just
-// above alpha and a second search only when it lands inside (alpha, beta).
-// valueOf(child, alpha, beta) is the child's value for the side that moved.
-// Leaves best, bestMove and alpha as a fail-soft node does; returns false when
-// the search was aborted, and the values are then meaningless.
-template <class ValueOf>
-bool SearchCandidates(Candidate* list, int count, const Position& p, int& alpha, int beta,
-                      int& best, int& bestMove, const bool& aborted, ValueOf valueOf) {
-    for (int i = 0; i < count; ++i) {
-        SelectNext(list, count, i);
-        const Position child = Play(p, list[i].bit, list[i].flips);
-        int v;
-        if (i == 0) {
-            v = valueOf(child, alpha, beta);
-        } else {
-            v = valueOf(child, alpha, alpha + 1);
-            if (v > alpha && v < beta && !aborted) {
-                v = valueOf(child, alpha, beta);
-            }
-        }
-        if (aborted) {
-            return false;
-        }
-        if (v > best) {
-            best = v;
-            bestMove = list[i].bit;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    break;
-                }
-            }
-        }
-    }
-    return true;
-}
-
 void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t context, int depth,
                  int best, int alpha, int beta, int move, int cost) {
     if (best >= beta) {
@@ -190,32 +204,133 @@ void StoreResult(TranspositionTable& table, const Position& p, std::uint32_t con
 
 }  // namespace
 
-FastSearch::FastSearch(std::size_t tableBytes)
-    : m_table(tableBytes), m_orderValue(kOrderWeights), m_control(&kUncontrolled) {}
+// A node whose later moves several threads search at once. It lives on the
+// stack of the thread that made it (its owner), which leaves it only once
+// every helper has.
+struct SplitPoint {
+    Position p;
+    Candidate* list;
+    int count;
+    int beta;
+    int empties;
+    bool emptiesToWinner;
+    SplitPoint* parent;
+    // Under the pool's mutex.
+    int next = 0;
+    int alpha;
+    int best;
+    int bestMove;
+    int helpers = 0;
+    // Set (under the mutex) when a move reached beta: the rest is not
+    // needed, and every thread below this node gives up. Read without the
+    // mutex.
+    std::atomic<bool> cutoff{false};
+};
 
-FastSearch::~FastSearch() = default;
+struct FastSearch::Pool {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<SplitPoint*> open;
+    std::vector<std::thread> threads;
+    // Threads waiting for work: the sleeping helpers and owners waiting for
+    // their helpers.
+    std::atomic<int> idle{0};
+    // Whether the current search may split at all.
+    std::atomic<bool> parallel{false};
+    bool quit = false;
+};
 
-bool FastSearch::Poll() {
+class SearchThread {
+  public:
+    SearchThread(FastSearch& search, int index) : m_search(search), m_index(index) {}
+
+    void Begin() {
+        Publish();
+        m_aborted = false;
+        m_split = nullptr;
+        m_nextPoll = m_nodes + kPollInterval;
+    }
+    std::uint64_t Nodes() const { return m_published.load(std::memory_order_relaxed); }
+    void Publish() { m_published.store(m_nodes, std::memory_order_relaxed); }
+
+    template <class Leaf>
+    int Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+               int computerSide);
+    template <class Leaf>
+    int MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                   int computerSide);
+    template <bool kEmptiesToWinner>
+    int End(const Position& p, int alpha, int beta, int empties);
+    int WinLossDraw(const Position& p, int alpha, int beta, int empties);
+    bool Aborted() const { return m_aborted; }
+
+    // The helper threads' life: sleep until a split point has work, help
+    // there, sleep again.
+    void HelperLoop();
+
+  private:
+    template <bool kEmptiesToWinner>
+    int EndDeep(const Position& p, int alpha, int beta, int empties);
+    template <bool kEmptiesToWinner>
+    int EndShallow(const Position& p, int alpha, int beta, int empties);
+    template <bool kEmptiesToWinner>
+    int TwoSquares(const Position& p, int alpha, int beta, bool passed);
+    template <bool kEmptiesToWinner>
+    int LastSquare(const Position& p, int bit);
+    template <bool kEmptiesToWinner>
+    int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
+
+    // Searches list[0..count) of the node p in parallel with whoever joins;
+    // alpha, best and bestMove as a fail-soft node keeps them. False when
+    // the search above this node was abandoned.
+    template <bool kEmptiesToWinner>
+    bool Split(const Position& p, Candidate* list, int count, int& alpha, int beta, int& best,
+               int& bestMove, int empties);
+    // Takes moves of the split point until none is left or it is cut off.
+    template <bool kEmptiesToWinner>
+    void WorkAt(SplitPoint& sp);
+    void Help(SplitPoint& sp);
+    // A split point with moves left: any when under is null, else one below
+    // under. Pool mutex held; counts this thread as its helper.
+    SplitPoint* FindWork(SplitPoint* under);
+    // Whether a split point this thread works below was cut off.
+    bool CutAbove() {
+        for (const SplitPoint* sp = m_split; sp != nullptr; sp = sp->parent) {
+            if (sp->cutoff.load(std::memory_order_relaxed)) {
+                m_aborted = true;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Checks the stop flag and reports progress; true when the search must end.
+    bool Poll();
+
+    FastSearch& m_search;
+    int m_index;
+    std::uint64_t m_nodes = 0;
+    std::atomic<std::uint64_t> m_published{0};
+    std::uint64_t m_nextPoll = 0;
+    bool m_aborted = false;
+    // The innermost split point whose move this thread is searching.
+    SplitPoint* m_split = nullptr;
+};
+
+bool SearchThread::Poll() {
     m_nextPoll = m_nodes + kPollInterval;
-    m_control->ReportNodes(m_nodes);
-    if (m_control->StopRequested()) {
+    Publish();
+    if (m_index == 0) {
+        m_search.m_control->ReportNodes(m_search.Nodes());
+    }
+    if (m_search.m_control->StopRequested()) {
         m_aborted = true;
     }
     return m_aborted;
 }
 
-void FastSearch::PrepareMiddle(const MiddleWeights& weights) {
-    if (m_middle && m_middle->Weights() == weights) {
-        return;
-    }
-    m_middle = std::make_unique<MiddleValue>(weights);
-    // Values under other weights stay in the table but can no longer match.
-    m_middleContext = m_middleContext == 0 ? kFirstWeightsContext : m_middleContext + 4;
-}
-
 template <class Leaf>
-int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                       int computerSide) {
+int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                         int computerSide) {
     ++m_nodes;
     if (depth == 0) {
         return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
@@ -253,17 +368,18 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
 
     int hashMove = kNoMove;
     const bool useTable = depth >= kMiddleTableDepth;
-    if (const TableEntry* entry = useTable ? m_table.Find(p.own, p.opponent, context) : nullptr) {
-        hashMove = entry->move;
-        if (entry->depth == depth) {
-            if (entry->lower >= beta) {
-                return entry->lower;
+    TableEntry entry;
+    if (useTable && m_search.m_table.Find(p.own, p.opponent, context, entry)) {
+        hashMove = entry.move;
+        if (entry.depth == depth) {
+            if (entry.lower >= beta) {
+                return entry.lower;
             }
-            if (entry->upper <= alpha) {
-                return entry->upper;
+            if (entry.upper <= alpha) {
+                return entry.upper;
             }
-            if (entry->lower == entry->upper) {
-                return entry->lower;
+            if (entry.lower == entry.upper) {
+                return entry.lower;
             }
         }
     }
@@ -283,27 +399,48 @@ int FastSearch::Middle(const Leaf& leaf, const Position& p, int depth, int alpha
         list[count++] = {bit, flips, score};
     }
 
+    // A principal-variation search: the first move with the whole window,
+    // each later one with a null window just above alpha and a second search
+    // only when it lands inside (alpha, beta).
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    const bool finished =
-        SearchCandidates(list, count, p, alpha, beta, best, bestMove, m_aborted,
-                         [&](const Position& child, int a, int b) {
-                             return -Middle(leaf, child, depth - 1, -b, -a, -computerSide);
-                         });
-    if (!finished) {
-        return 0;
+    for (int i = 0; i < count; ++i) {
+        SelectNext(list, count, i);
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+        } else {
+            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            if (v > alpha && v < beta && !m_aborted) {
+                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            }
+        }
+        if (m_aborted) {
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
     }
     if (useTable) {
-        StoreResult(m_table, p, context, depth, best, alphaOnEntry, beta, bestMove, depth);
+        StoreResult(m_search.m_table, p, context, depth, best, alphaOnEntry, beta, bestMove, depth);
     }
     return best;
 }
 
 template <class Leaf>
-int FastSearch::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                           int computerSide) {
-    if (beta - alpha > 1 && beta < kSearchBound) {
+int SearchThread::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                             int computerSide) {
+    if (beta - alpha > 1 && beta < FastSearch::kSearchBound) {
         // Most candidates at the root are worse than the best so far: a null
         // window at beta shows that far more cheaply than the whole window.
         const int probe = Middle(leaf, p, depth, beta - 1, beta, computerSide);
@@ -319,7 +456,7 @@ int FastSearch::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int a
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::LastSquare(const Position& p, int bit) {
+int SearchThread::LastSquare(const Position& p, int bit) {
     ++m_nodes;
     // Own minus opponent discs with 63 on the board.
     const int difference = 2 * Count(p.own) - 63;
@@ -336,7 +473,7 @@ int FastSearch::LastSquare(const Position& p, int bit) {
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::TwoSquares(const Position& p, int alpha, int beta, bool passed) {
+int SearchThread::TwoSquares(const Position& p, int alpha, int beta, bool passed) {
     ++m_nodes;
     const Bitboard empty = p.EmptySquares();
     const int first = LowestBit(empty);
@@ -365,7 +502,7 @@ int FastSearch::TwoSquares(const Position& p, int alpha, int beta, bool passed) 
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::End(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::End(const Position& p, int alpha, int beta, int empties) {
     if (empties == 0) {
         ++m_nodes;
         return FinalScore<kEmptiesToWinner>(p, 0);
@@ -383,7 +520,7 @@ int FastSearch::End(const Position& p, int alpha, int beta, int empties) {
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::EndShallow(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties) {
     ++m_nodes;
     const Bitboard empty = p.EmptySquares();
     const Bitboard odd = OddRegions(empty);
@@ -425,9 +562,29 @@ int FastSearch::EndShallow(const Position& p, int alpha, int beta, int empties) 
 }
 
 template <bool kEmptiesToWinner>
-int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha) {
+    const Bitboard replies = Moves(child.own, child.opponent);
+    const int fastest = EndgameOrder(child, replies, bit, odd);
+    if (empties < kSortSearchEmpties) {
+        return fastest;
+    }
+    if (const LearnedValue* learned = m_search.Learned()) {
+        const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
+        const int value = Middle(leaf, child, LearnedSortDepth(empties), -kInfinity,
+                                 -(alpha - kSortMargin) * LearnedWeights::kScale, 0);
+        return kReplyWeight * fastest - value;
+    }
+    return 4 * fastest - 16 * Middle(MiddleLeaf{&m_search.m_orderValue, kOrderContext}, child,
+                                     SortSearchDepth(empties), -kInfinity, kInfinity, 0);
+}
+
+template <bool kEmptiesToWinner>
+int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     ++m_nodes;
     if (m_nodes >= m_nextPoll && Poll()) {
+        return 0;
+    }
+    if (m_split != nullptr && CutAbove()) {
         return 0;
     }
     const Bitboard moves = Moves(p.own, p.opponent);
@@ -438,27 +595,35 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
         return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
     }
 
+    TranspositionTable& table = m_search.m_table;
     const std::uint32_t context = kEmptiesToWinner ? kEmptiesToWinnerContext : kDifferenceContext;
     int hashMove = kNoMove;
     const bool useTable = empties >= kTableEmpties;
-    if (const TableEntry* entry = useTable ? m_table.Find(p.own, p.opponent, context) : nullptr) {
-        hashMove = entry->move;
-        if (entry->lower >= beta) {
-            return entry->lower;
+    TableEntry entry;
+    if (useTable && table.Find(p.own, p.opponent, context, entry)) {
+        hashMove = entry.move;
+        if (entry.lower >= beta) {
+            return entry.lower;
         }
-        if (entry->upper <= alpha) {
-            return entry->upper;
+        if (entry.upper <= alpha) {
+            return entry.upper;
         }
-        if (entry->lower == entry->upper) {
-            return entry->lower;
+        if (entry.lower == entry.upper) {
+            return entry.lower;
         }
     }
 
-    // However the game goes on, the opponent keeps its stable discs.
+    // However the game goes on, each side keeps its stable discs.
     if (alpha >= StabilityThreshold(empties)) {
         const int most = 64 - 2 * Count(StableDiscs(p.opponent, p.own));
         if (most <= alpha) {
             return most;
+        }
+    }
+    if (beta <= -StabilityThreshold(empties)) {
+        const int least = 2 * Count(StableDiscs(p.own, p.opponent)) - 64;
+        if (least >= beta) {
+            return least;
         }
     }
 
@@ -473,43 +638,236 @@ int FastSearch::EndDeep(const Position& p, int alpha, int beta, int empties) {
         if (empties >= kTransposedCutoffEmpties) {
             // A reply already known to be bad enough for the opponent ends
             // the node before any search.
-            if (const TableEntry* entry = m_table.Find(child.own, child.opponent, context)) {
-                if (-entry->upper >= beta) {
-                    return -entry->upper;
-                }
+            TableEntry reply;
+            if (table.Find(child.own, child.opponent, context, reply) && -reply.upper >= beta) {
+                return -reply.upper;
             }
         }
-        int score;
-        if (bit == hashMove) {
-            score = kInfinity;
-        } else {
-            score = EndgameOrder(child, bit, odd);
-            if (empties >= kSortSearchEmpties) {
-                score = 4 * score - 16 * Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child,
-                                                SortSearchDepth(empties), -kInfinity, kInfinity, 0);
-            }
-        }
+        // A move that takes every opponent disc ends the game at the best
+        // score there is. When the window asks only whether one side loses
+        // (nearly) everything, the evaluation says nothing useful.
+        const bool extreme = alpha >= kAllOrNothing || beta <= -kAllOrNothing;
+        const int score = child.own == 0    ? kInfinity + 1
+                          : bit == hashMove ? kInfinity
+                                            : OrderScore<kEmptiesToWinner>(
+                                                  child, bit, odd, extreme ? 0 : empties, alpha);
         list[count++] = {bit, flips, score};
     }
-
+    if (beta <= -kAllOrNothing) {
+        // Losing nearly everything: a move that makes discs of our own stable
+        // settles the question at once.
+        for (int i = 0; i < count; ++i) {
+            const Position child = Play(p, list[i].bit, list[i].flips);
+            list[i].score += kStableWeight * Count(StableDiscs(child.opponent, child.own));
+        }
+    }
     const int alphaOnEntry = alpha;
     int best = -kInfinity;
     int bestMove = kNoMove;
-    const bool finished =
-        SearchCandidates(list, count, p, alpha, beta, best, bestMove, m_aborted,
-                         [&](const Position& child, int a, int b) {
-                             return -End<kEmptiesToWinner>(child, -b, -a, empties - 1);
-                         });
-    if (!finished) {
-        return 0;
+    for (int i = 0; i < count; ++i) {
+        SelectNext(list, count, i);
+        if (i > 0 && count - i >= 2 && empties >= kSplitEmpties &&
+            m_search.m_pool->parallel.load(std::memory_order_relaxed) &&
+            m_search.m_pool->idle.load(std::memory_order_relaxed) > 0) {
+            std::sort(list + i, list + count,
+                      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+            if (!Split<kEmptiesToWinner>(p, list + i, count - i, alpha, beta, best, bestMove,
+                                         empties)) {
+                return 0;
+            }
+            break;
+        }
+        const Position child = Play(p, list[i].bit, list[i].flips);
+        int v;
+        if (i == 0) {
+            v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+        } else {
+            v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, empties - 1);
+            if (v > alpha && v < beta && !m_aborted) {
+                v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            }
+        }
+        if (m_aborted) {
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
     }
     if (useTable) {
-        StoreResult(m_table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
+        StoreResult(table, p, context, 0, best, alphaOnEntry, beta, bestMove, empties);
     }
     return best;
 }
 
-int FastSearch::WinLossDraw(const Position& p, int alpha, int beta, int empties) {
+template <bool kEmptiesToWinner>
+bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alpha, int beta,
+                         int& best, int& bestMove, int empties) {
+    FastSearch::Pool& pool = *m_search.m_pool;
+    SplitPoint sp;
+    sp.p = p;
+    sp.list = list;
+    sp.count = count;
+    sp.beta = beta;
+    sp.empties = empties;
+    sp.emptiesToWinner = kEmptiesToWinner;
+    sp.parent = m_split;
+    sp.alpha = alpha;
+    sp.best = best;
+    sp.bestMove = bestMove;
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.open.push_back(&sp);
+    }
+    pool.wake.notify_all();
+
+    SplitPoint* const outer = m_split;
+    WorkAt<kEmptiesToWinner>(sp);
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.open.erase(std::find(pool.open.begin(), pool.open.end(), &sp));
+        // Wait for the helpers, helping them meanwhile where they split.
+        while (sp.helpers > 0) {
+            if (SplitPoint* work = FindWork(&sp)) {
+                lock.unlock();
+                Help(*work);
+                lock.lock();
+                continue;
+            }
+            pool.idle.fetch_add(1, std::memory_order_relaxed);
+            pool.wake.wait(lock);
+            pool.idle.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+    m_split = outer;
+    // A cut-off here is a result; one above, or a stop, abandons this node.
+    // Any other abandoned search below came from this node's own cut-off.
+    if (m_search.m_control->StopRequested() || (outer != nullptr && CutAbove())) {
+        m_aborted = true;
+        return false;
+    }
+    m_aborted = false;
+    alpha = sp.alpha;
+    best = sp.best;
+    bestMove = sp.bestMove;
+    return true;
+}
+
+template <bool kEmptiesToWinner>
+void SearchThread::WorkAt(SplitPoint& sp) {
+    FastSearch::Pool& pool = *m_search.m_pool;
+    m_split = &sp;
+    m_aborted = false;
+    while (true) {
+        int i;
+        int alpha;
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
+                return;
+            }
+            i = sp.next++;
+            alpha = sp.alpha;
+        }
+        const Position child = Play(sp.p, sp.list[i].bit, sp.list[i].flips);
+        int v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, sp.empties - 1);
+        if (v > alpha && v < sp.beta && !m_aborted) {
+            int now;
+            {
+                const std::lock_guard<std::mutex> lock(pool.mutex);
+                now = sp.alpha;
+            }
+            if (now >= sp.beta) {
+                return;
+            }
+            v = -End<kEmptiesToWinner>(child, -sp.beta, -std::max(alpha, now), sp.empties - 1);
+        }
+        if (m_aborted) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestMove = sp.list[i].bit;
+            if (v > sp.alpha) {
+                sp.alpha = v;
+                if (v >= sp.beta) {
+                    sp.cutoff.store(true, std::memory_order_relaxed);
+                }
+            }
+        }
+    }
+}
+
+void SearchThread::Help(SplitPoint& sp) {
+    SplitPoint* const outer = m_split;
+    if (sp.emptiesToWinner) {
+        WorkAt<true>(sp);
+    } else {
+        WorkAt<false>(sp);
+    }
+    m_split = outer;
+    Publish();
+    FastSearch::Pool& pool = *m_search.m_pool;
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        --sp.helpers;
+    }
+    pool.wake.notify_all();
+}
+
+SplitPoint* SearchThread::FindWork(SplitPoint* under) {
+    SplitPoint* found = nullptr;
+    for (SplitPoint* sp : m_search.m_pool->open) {
+        if (sp->cutoff.load(std::memory_order_relaxed) || sp->next >= sp->count) {
+            continue;
+        }
+        if (under != nullptr) {
+            const SplitPoint* above = sp->parent;
+            while (above != nullptr && above != under) {
+                above = above->parent;
+            }
+            if (above != under) {
+                continue;
+            }
+        }
+        // The most empty squares: the biggest piece of work.
+        if (found == nullptr || sp->empties > found->empties) {
+            found = sp;
+        }
+    }
+    if (found != nullptr) {
+        ++found->helpers;
+    }
+    return found;
+}
+
+void SearchThread::HelperLoop() {
+    FastSearch::Pool& pool = *m_search.m_pool;
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    while (!pool.quit) {
+        if (SplitPoint* work = FindWork(nullptr)) {
+            lock.unlock();
+            m_nextPoll = m_nodes + kPollInterval;
+            Help(*work);
+            m_aborted = false;
+            lock.lock();
+            continue;
+        }
+        pool.idle.fetch_add(1, std::memory_order_relaxed);
+        pool.wake.wait(lock);
+        pool.idle.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int empties) {
     // The sign of the minimax disc difference is the minimax of the signs, and
     // a search of the difference in the window (-1, 1) settles the sign.
     if (alpha >= 1) {
@@ -526,6 +884,73 @@ int FastSearch::WinLossDraw(const Position& p, int alpha, int beta, int empties)
     return Sign(End<false>(p, low, high, empties));
 }
 
+FastSearch::FastSearch(std::size_t tableBytes)
+    : m_table(tableBytes),
+      m_orderValue(kOrderWeights),
+      m_control(&kUncontrolled),
+      m_pool(std::make_unique<Pool>()) {
+    m_threads.push_back(std::make_unique<SearchThread>(*this, 0));
+}
+
+FastSearch::~FastSearch() {
+    StopHelpers();
+}
+
+void FastSearch::StopHelpers() {
+    {
+        const std::lock_guard<std::mutex> lock(m_pool->mutex);
+        m_pool->quit = true;
+    }
+    m_pool->wake.notify_all();
+    for (std::thread& thread : m_pool->threads) {
+        thread.join();
+    }
+    m_pool->threads.clear();
+    m_pool->quit = false;
+    m_threads.resize(1);
+}
+
+void FastSearch::SetThreads(int threads) {
+    threads = std::max(threads, 1);
+    if (threads == Threads()) {
+        return;
+    }
+    StopHelpers();
+    for (int i = 1; i < threads; ++i) {
+        m_threads.push_back(std::make_unique<SearchThread>(*this, i));
+        SearchThread* thread = m_threads.back().get();
+        m_pool->threads.emplace_back([thread] { thread->HelperLoop(); });
+    }
+}
+
+int FastSearch::Threads() const {
+    return static_cast<int>(m_threads.size());
+}
+
+void FastSearch::SetLearnedValue(const LearnedValue* value) {
+    m_learned = value;
+    m_builtIn = false;
+    // Values of other weights stay in the table but can no longer match.
+    m_table.Clear();
+}
+
+std::uint64_t FastSearch::Nodes() const {
+    std::uint64_t total = 0;
+    for (const auto& thread : m_threads) {
+        total += thread->Nodes();
+    }
+    return total;
+}
+
+void FastSearch::PrepareMiddle(const MiddleWeights& weights) {
+    if (m_middle && m_middle->Weights() == weights) {
+        return;
+    }
+    m_middle = std::make_unique<MiddleValue>(weights);
+    // Values under other weights stay in the table but can no longer match.
+    m_middleContext = m_middleContext == 0 ? kFirstWeightsContext : m_middleContext + 4;
+}
+
 int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
                       const SearchControl& control) {
     const Position p = PositionOf(board);
@@ -533,6 +958,15 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
     const int computerSide = ComputerSide(board.m_sideToMove, leaf.computerColor);
     const Bitboard moves = Moves(p.own, p.opponent);
     const bool gameOver = empties == 0 || (moves == 0 && Moves(p.opponent, p.own) == 0);
+    if (leaf.rule == LeafRule::kLearned) {
+        if (control.StopRequested()) {
+            return -kSearchBound;
+        }
+        m_control = &control;
+        const int value = Estimate(p, depth, alpha, beta);
+        m_control = &kUncontrolled;
+        return m_threads.front()->Aborted() ? -kSearchBound : value;
+    }
     if (gameOver || depth <= 0) {
         switch (leaf.rule) {
             case LeafRule::kMiddle:
@@ -541,6 +975,7 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
             case LeafRule::kWinLossDraw:
                 return SignLeaf{}.Evaluate(p, 0, 0);
             case LeafRule::kDiscDifference:
+            case LeafRule::kLearned:
                 return DifferenceLeaf{}.Evaluate(p, 0, 0);
         }
     }
@@ -548,48 +983,114 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
         return -kSearchBound;
     }
     m_control = &control;
-    m_aborted = false;
-    m_nextPoll = m_nodes + kPollInterval;
+    SearchThread& thread = *m_threads.front();
+    thread.Begin();
+    const std::uint64_t nodesBefore = thread.Nodes();
     m_table.NewSearch();
     // Once the depth reaches the end of the game, more depth changes nothing.
     const bool toEnd = depth >= empties;
     const int limit = toEnd ? empties : depth;
+    // Searches to the end share their tree among the threads; the midgame
+    // ones are too short to gain.
+    m_pool->parallel = toEnd && Threads() > 1;
 
     int value = 0;
     switch (leaf.rule) {
         case LeafRule::kMiddle:
             PrepareMiddle(leaf.weights);
-            value = MiddleRoot(MiddleLeaf{m_middle.get(), m_middleContext}, p, limit, alpha, beta,
-                               computerSide);
+            value = thread.MiddleRoot(MiddleLeaf{m_middle.get(), m_middleContext}, p, limit, alpha,
+                                      beta, computerSide);
             break;
         case LeafRule::kWinLossDraw:
-            value = toEnd ? WinLossDraw(p, alpha, beta, empties)
-                          : MiddleRoot(SignLeaf{}, p, limit, alpha, beta, computerSide);
+            value = toEnd ? thread.WinLossDraw(p, alpha, beta, empties)
+                          : thread.MiddleRoot(SignLeaf{}, p, limit, alpha, beta, computerSide);
             break;
         case LeafRule::kDiscDifference:
+        case LeafRule::kLearned:
             if (toEnd) {
                 if (alpha >= 64) {
                     value = 64;
                 } else if (beta <= -64) {
                     value = -64;
                 } else {
-                    value = End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
+                    value = thread.End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
                 }
             } else {
-                value = MiddleRoot(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
+                value = thread.MiddleRoot(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
             }
             break;
     }
-    return m_aborted ? -kSearchBound : value;
+    m_pool->parallel = false;
+    thread.Publish();
+    m_control = &kUncontrolled;
+    GrowTableAfter(thread.Nodes() - nodesBefore);
+    return thread.Aborted() ? -kSearchBound : value;
+}
+
+void FastSearch::GrowTableAfter(std::uint64_t nodes) {
+    // A search that visited many more nodes than the table in use has
+    // buckets would have found more of them with a larger one.
+    if (nodes > 4 * m_table.ActiveBuckets()) {
+        m_table.Grow();
+    }
+}
+
+int FastSearch::Score(const Position& p, int alpha, int beta) {
+    m_table.UseAll();
+    SearchThread& thread = *m_threads.front();
+    thread.Begin();
+    m_table.NewSearch();
+    const int empties = p.Empties();
+    Position q = p;
+    int sign = 1;
+    if (Moves(q.own, q.opponent) == 0) {
+        if (Moves(q.opponent, q.own) == 0) {
+            return FinalScore<true>(q, empties);
+        }
+        q = Passed(q);
+        sign = -1;
+        std::swap(alpha, beta);
+        alpha = -alpha;
+        beta = -beta;
+    }
+    const int value = sign * thread.End<true>(q, alpha, beta, empties);
+    thread.Publish();
+    return value;
+}
+
+int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
+    SearchThread& thread = *m_threads.front();
+    thread.Begin();
+    const std::uint64_t nodesBefore = thread.Nodes();
+    m_table.NewSearch();
+    int value;
+    const LearnedValue* learned = Learned();
+    if (learned == nullptr) {
+        value = Count(p.own) - Count(p.opponent);
+    } else {
+        const LearnedDiscLeaf leaf{learned, kFirstLearnedContext + 4};
+        value = depth <= 0 ? leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), 0)
+                           : thread.Middle(leaf, p, depth, alpha, beta, 0);
+    }
+    thread.Publish();
+    GrowTableAfter(thread.Nodes() - nodesBefore);
+    return value;
 }
 
 SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) {
     SolveResult result;
     m_control = &control;
+    // A solve is long enough that the whole table pays for itself.
+    m_table.UseAll();
+    // The control may be a temporary of the caller's.
+    struct Release {
+        FastSearch& search;
+        ~Release() { search.m_control = &kUncontrolled; }
+    } release{*this};
     Position p = PositionOf(board);
     const int empties = p.Empties();
-    m_aborted = false;
-    m_nextPoll = m_nodes + kPollInterval;
+    SearchThread& thread = *m_threads.front();
+    thread.Begin();
     m_table.NewSearch();
 
     int sign = 1;
@@ -616,8 +1117,14 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
         const int bit = LowestBit(rest);
         const Bitboard flips = Flips(p.own, p.opponent, bit);
         const Position child = Play(p, bit, flips);
-        const int guess = -Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child, sortDepth,
-                                  -kInfinity, kInfinity, 0);
+        int guess;
+        if (const LearnedValue* learned = Learned()) {
+            guess = -thread.Middle(LearnedOrderLeaf{learned, kFirstLearnedContext}, child,
+                                   sortDepth, -kInfinity, kInfinity, 0);
+        } else {
+            guess = -thread.Middle(MiddleLeaf{&m_orderValue, kOrderContext}, child, sortDepth,
+                                   -kInfinity, kInfinity, 0);
+        }
         list[count++] = {bit, flips, guess};
     }
     std::stable_sort(list, list + count,
@@ -625,24 +1132,29 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     auto comesFirst = [](int a, int b) {
         return MoveOf(a).x != MoveOf(b).x ? MoveOf(a).x < MoveOf(b).x : MoveOf(a).y < MoveOf(b).y;
     };
+    m_pool->parallel = Threads() > 1;
     int best = -kInfinity;
     int bestBit = kNoMove;
-    for (int i = 0; i < count && !m_aborted; ++i) {
+    for (int i = 0; i < count && !thread.Aborted(); ++i) {
         const int bit = list[i].bit;
         const Position child = Play(p, bit, list[i].flips);
         if (i == 0) {
-            best = -End<true>(child, -65, 65, empties - 1);
+            best = -thread.End<true>(child, -65, 65, empties - 1);
             bestBit = bit;
         } else if (comesFirst(bit, bestBit)) {
-            if (-End<true>(child, -best, -best + 1, empties - 1) >= best && !m_aborted) {
-                best = -End<true>(child, -65, -best + 1, empties - 1);
+            if (-thread.End<true>(child, -best, -best + 1, empties - 1) >= best &&
+                !thread.Aborted()) {
+                best = -thread.End<true>(child, -65, -best + 1, empties - 1);
                 bestBit = bit;
             }
-        } else if (-End<true>(child, -best - 1, -best, empties - 1) > best && !m_aborted) {
-            best = -End<true>(child, -65, -best, empties - 1);
+        } else if (-thread.End<true>(child, -best - 1, -best, empties - 1) > best &&
+                   !thread.Aborted()) {
+            best = -thread.End<true>(child, -65, -best, empties - 1);
             bestBit = bit;
         }
     }
+    m_pool->parallel = false;
+    thread.Publish();
     if (result.kind != SolveResult::Kind::kPass) {
         result.kind = SolveResult::Kind::kMove;
         result.move = MoveOf(bestBit);
@@ -652,8 +1164,16 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
 }
 
 SharedSearch& TheSharedSearch() {
-    static SharedSearch* const shared = new SharedSearch();
+    static SharedSearch* const shared = [] {
+        auto* made = new SharedSearch();
+        made->search.SetThreads(HardwareThreads());
+        return made;
+    }();
     return *shared;
+}
+
+int HardwareThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace fast

@@ -8,16 +8,23 @@
 // The root keeps a candidate only when its value is strictly above the best so
 // far, so these three facts are all it ever learns; Value() gives the same
 // three facts, found by whatever route is quickest.
+//
+// Solve() may share its tree among several threads (young brothers wait: a
+// node hands its later moves to idle threads once its first move is
+// searched); its result is the same as with one.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "board/board.h"
 #include "engine/fast/bitboard.h"
+#include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/transposition_table.h"
 #include "engine/search_control.h"
@@ -29,6 +36,7 @@ enum class LeafRule {
     kMiddle,          // the weighted midgame features
     kWinLossDraw,     // the sign of the disc difference
     kDiscDifference,  // the disc difference, empty squares counted for nobody
+    kLearned,         // the learned evaluation, in discs (see LearnedValue)
 };
 
 struct LeafSettings {
@@ -48,6 +56,9 @@ struct SolveResult {
     // empty squares counted for the winner.
     int score = 0;
 };
+
+class SearchThread;
+struct SplitPoint;
 
 class FastSearch {
   public:
@@ -73,56 +84,70 @@ class FastSearch {
     // meaningless result) only when control asks it to.
     SolveResult Solve(const Board& board, const SearchControl& control = {});
 
-    // Nodes visited since construction.
-    std::uint64_t Nodes() const { return m_nodes; }
+    // The final disc difference for the side to move under perfect play,
+    // empty squares counted for the winner, as a fail-soft bound outside
+    // (alpha, beta). On one thread.
+    int Score(const Position& p, int alpha = -64, int beta = 64);
+    // The learned evaluation searched depth moves ahead, in discs; a bound
+    // outside (alpha, beta). Needs learned weights.
+    int Estimate(const Position& p, int depth, int alpha = -64, int beta = 64);
+
+    // How many threads Solve() uses (at least 1); the others sleep between
+    // solves.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    // The learned evaluation that orders moves and values kLearned leaves;
+    // the built-in weights unless set. Null orders moves by the midgame
+    // features as before the weights existed.
+    void SetLearnedValue(const LearnedValue* value);
+    // The built-in weights are read on first use, so a search that never
+    // needs them does not wait for them.
+    const LearnedValue* Learned() const { return m_builtIn ? TheLearnedValue() : m_learned; }
+
+    // Nodes visited since construction, by every thread.
+    std::uint64_t Nodes() const;
     std::size_t TableBytes() const { return m_table.Bytes(); }
     // Forgets every position searched so far, so that a search can be timed
     // as if it were the first.
     void ClearTable() { m_table.Clear(); }
 
   private:
-    template <class Leaf>
-    int Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-               int computerSide);
-    template <class Leaf>
-    int MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                   int computerSide);
-    template <bool kEmptiesToWinner>
-    int End(const Position& p, int alpha, int beta, int empties);
-    template <bool kEmptiesToWinner>
-    int EndDeep(const Position& p, int alpha, int beta, int empties);
-    template <bool kEmptiesToWinner>
-    int EndShallow(const Position& p, int alpha, int beta, int empties);
-    template <bool kEmptiesToWinner>
-    int TwoSquares(const Position& p, int alpha, int beta, bool passed);
-    template <bool kEmptiesToWinner>
-    int LastSquare(const Position& p, int bit);
-    int WinLossDraw(const Position& p, int alpha, int beta, int empties);
-    // Reports progress and asks m_control whether to stop; true when the
-    // search must end.
-    bool Poll();
+    friend class SearchThread;
+    struct Pool;
+
     void PrepareMiddle(const MiddleWeights& weights);
+    void GrowTableAfter(std::uint64_t nodes);
+    void StopHelpers();
 
     TranspositionTable m_table;
     std::unique_ptr<MiddleValue> m_middle;
-    // Orders the moves high in an endgame tree, whatever the leaf rule.
+    // Orders the moves high in an endgame tree when there are no learned
+    // weights.
     MiddleValue m_orderValue;
+    const LearnedValue* m_learned = nullptr;
+    bool m_builtIn = true;
     std::uint32_t m_middleContext = 0;
-    std::uint64_t m_nodes = 0;
-    std::uint64_t m_nextPoll = 0;
-    bool m_aborted = false;
-    // The control of the search under way (of the last one between searches).
+    // The control of the search under way (of the last one between
+    // searches); its node callback runs on the thread that called the
+    // search, its stop flag is read by every thread.
     const SearchControl* m_control;
+    // Thread 0 is whichever thread calls the search.
+    std::vector<std::unique_ptr<SearchThread>> m_threads;
+    std::unique_ptr<Pool> m_pool;
 };
 
 // One search for the whole process, made on first use and never destroyed,
 // so its table is allocated once however many computer players come and go,
-// and no thread still searching at exit can outlive it. Hold the mutex for
-// every use.
+// and no thread still searching at exit can outlive it. It searches to the
+// end on every core. Hold the mutex for every use.
 struct SharedSearch {
     std::mutex mutex;
     FastSearch search;
 };
 SharedSearch& TheSharedSearch();
+
+// The machine's hardware threads (at least 1).
+int HardwareThreads();
 
 }  // namespace fast

@@ -27,6 +27,7 @@ struct Stage {
             case fast::LeafRule::kWinLossDraw:
                 return std::make_unique<WldEvaluator>();
             case fast::LeafRule::kDiscDifference:
+            case fast::LeafRule::kLearned:  // no plain counterpart
                 break;
         }
         return std::make_unique<PerfectEvaluator>();

@@ -72,6 +72,24 @@ TEST(Solve, FindsTheScoreAndTheFirstBestMove) {
     }
 }
 
+// Score is the solve's value without the move, for the training tool; the
+// first search of a fresh FastSearch included.
+TEST(Solve, ScoreIsTheSolvedValue) {
+    const std::vector<std::string> texts = {
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- O",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX---- O",
+        search_test::PositionsWithEmpties(80, 12, 1).front(),
+        search_test::PositionsWithEmpties(81, 15, 1).front(),
+    };
+    for (const std::string& text : texts) {
+        FastSearch search(std::size_t{1} << 20);
+        const Board board = FromText(text);
+        const int score = search.Score(fast::PositionOf(board), -65, 65);
+        EXPECT_EQ(score, FastSearch(std::size_t{1} << 20).Solve(board).score) << text;
+        EXPECT_LE(search.Score(fast::PositionOf(board), score, score + 1), score) << text;
+    }
+}
+
 TEST(Solve, PassesAndFinishedGames) {
     FastSearch search(std::size_t{1} << 20);
     // White cannot move; Black then takes the last square with a flip.
@@ -151,6 +169,25 @@ TEST(SolveCommand, RefusesMalformedLinesWithTheirNumber) {
     std::string out;
     std::string err;
     EXPECT_EQ(RunSolveOn("", out, err, {"extra"}), kUsageError);
+}
+
+TEST(SolveCommand, ThreadsOption) {
+    const std::string input =
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- X\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunSolveOn(input, out, err, {"--threads", "2"}), 0) << err;
+    EXPECT_EQ(out.substr(0, 6), "h8\t64\t");
+    for (const Arguments& args : std::vector<Arguments>{{"--threads"},
+                                                        {"--threads", "0"},
+                                                        {"--threads", "two"},
+                                                        {"--threads", "3x"},
+                                                        {"--threads", "65"},
+                                                        {"--threads", "2", "extra"}}) {
+        EXPECT_EQ(RunSolveOn(input, out, err, args), kUsageError) << args.back();
+        EXPECT_NE(err.find("usage:"), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// How good the evaluations are, on solved positions of games the training
+// never saw (heldout.tsv, written by larkstonefold-train heldout): per number
+// of empty squares, the learned evaluation's mean absolute error against the
+// exact final disc difference, and for both the learned and the specified
+// midgame evaluation how often the move it values best (each move's
+// position evaluated as it stands, ties to the first in A1, A2 .. H8 order)
+// is an exact best move. Also the evaluation's speed.
+//
+//   eval_bench [--positions FILE]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "engine/fast/bitboard.h"
+#include "engine/fast/learned_value.h"
+#include "engine/fast/middle_value.h"
+
+namespace {
+
+using fast::Bitboard;
+using fast::Position;
+
+struct Row {
+    int positions = 0;
+    double absoluteError = 0;
+    int learnedBest = 0;
+    int specifiedBest = 0;
+    // How often a move drawn at random would be best, summed over positions.
+    double guessChance = 0;
+};
+
+// The move whose position the evaluation likes least for the opponent; the
+// first in column order among equals.
+template <class Evaluate>
+int ChosenBit(const Position& p, Evaluate evaluate) {
+    int chosen = -1;
+    int best = 0;
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const int bit = fast::BitOf(x, y);
+            const Bitboard flips = fast::Flips(p.own, p.opponent, bit);
+            if ((p.EmptySquares() & fast::BitMask(bit)) == 0 || flips == 0) {
+                continue;
+            }
+            const int value = -evaluate(fast::Play(p, bit, flips));
+            if (chosen < 0 || value > best) {
+                best = value;
+                chosen = bit;
+            }
+        }
+    }
+    return chosen;
+}
+
+// ",e6," for the move at bit, to look up in a comma-separated list.
+std::string Listed(int bit) {
+    const Move move = fast::MoveOf(bit);
+    std::string text = ",";
+    text.push_back(static_cast<char>('a' + move.x - 1));
+    text.push_back(static_cast<char>('0' + move.y));
+    text.push_back(',');
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path = LARKSTONEFOLD_HELDOUT_POSITIONS;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--positions" && i + 1 < argc) {
+            path = argv[++i];
+        } else if (arg.rfind("--benchmark", 0) != 0) {
+            std::fprintf(stderr, "usage: eval_bench [--positions FILE]\n");
+            return 2;
+        }
+    }
+    const fast::LearnedValue* learned = fast::TheLearnedValue();
+    if (learned == nullptr) {
+        std::fprintf(stderr, "eval_bench: %s\n", fast::LearnedValueStatus().c_str());
+        return 1;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "eval_bench: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    const fast::MiddleValue specified{fast::MiddleWeights{}};
+    std::map<int, Row> rows;
+    std::vector<Position> all;
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        int empties = 0;
+        int score = 0;
+        std::string squares;
+        std::string side;
+        std::string bestMoves;
+        fields >> empties >> squares >> side >> score >> bestMoves;
+        Board board;
+        std::string error;
+        if (!fields || !board.SetUpFromText(squares + " " + side, error)) {
+            std::fprintf(stderr, "eval_bench: %s:%d: not a solved position %s\n", path.c_str(),
+                         lineNumber, error.c_str());
+            return 2;
+        }
+        const Position p = fast::PositionOf(board);
+        all.push_back(p);
+        Row& row = rows[empties];
+        ++row.positions;
+        row.absoluteError +=
+            std::abs(learned->Evaluate(p) / double{fast::LearnedWeights::kScale} - score);
+        std::string best = ",";
+        best += bestMoves;
+        best += ',';
+        auto isBest = [&](int bit) { return best.find(Listed(bit)) != std::string::npos; };
+        row.learnedBest +=
+            isBest(ChosenBit(p, [&](const Position& q) { return learned->Evaluate(q); }));
+        // The specified evaluation as the computer uses it: the wipe-out term
+        // off, the side to move's mobility counted.
+        row.specifiedBest +=
+            isBest(ChosenBit(p, [&](const Position& q) { return specified.Evaluate(q, 0); }));
+        const int moves = fast::Count(fast::Moves(p.own, p.opponent));
+        const int bestCount =
+            static_cast<int>(std::count(bestMoves.begin(), bestMoves.end(), ',')) + 1;
+        row.guessChance += static_cast<double>(bestCount) / moves;
+    }
+
+    std::printf(
+        "| empty squares | positions | learned: mean absolute error (discs) | learned: best move "
+        "exact | specified: best move exact | random move exact |\n"
+        "|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [empties, row] : rows) {
+        std::printf("| %d | %d | %.2f | %.0f %% | %.0f %% | %.0f %% |\n", empties, row.positions,
+                    row.absoluteError / row.positions, 100.0 * row.learnedBest / row.positions,
+                    100.0 * row.specifiedBest / row.positions,
+                    100.0 * row.guessChance / row.positions);
+    }
+
+    // Speed: every position evaluated many times over.
+    const auto start = std::chrono::steady_clock::now();
+    long long sum = 0;
+    long long evaluations = 0;
+    for (int round = 0; round < 2000; ++round) {
+        for (const Position& p : all) {
+            sum += learned->Evaluate(p);
+            ++evaluations;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto specifiedStart = std::chrono::steady_clock::now();
+    for (int round = 0; round < 2000; ++round) {
+        for (const Position& p : all) {
+            sum += specified.Evaluate(p, 0);
+        }
+    }
+    const double specifiedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - specifiedStart).count();
+    std::printf("\nlearned evaluation: %.0f ns each; specified evaluation: %.0f ns each (%lld)\n",
+                1e9 * seconds / evaluations, 1e9 * specifiedSeconds / evaluations, sum % 2);
+    return 0;
+}
