@@ -32,21 +32,12 @@ int RunHint(const Arguments& args, std::istream& in, std::ostream& out, std::ost
         return kUsageError;
     }
     PositionLineReader reader(in);
-    for (PositionLine line;;) {
-        const PositionLineReader::Status status = reader.Next(line);
-        if (status == PositionLineReader::Status::End) {
-            break;
-        }
-        if (status == PositionLineReader::Status::Malformed) {
-            err << "larkstonefold-cli hint: line " << line.number << ": " << reader.Error() << "\n"
-                << kUsage;
-            return kUsageError;
-        }
+    for (PositionLine line; reader.Next(line, err, "hint", kUsage);) {
         for (const MoveValue& m : EvaluateMoves(line.board, std::chrono::milliseconds(budget))) {
             out << MoveToText(m.move) << '\t' << m.value << '\t' << (m.exact ? "exact" : "estimate")
                 << '\n';
         }
         out << std::endl;
     }
-    return 0;
+    return reader.Failed() ? kUsageError : 0;
 }

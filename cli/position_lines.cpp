@@ -1,6 +1,7 @@
 #include "cli/position_lines.h"
 
 #include <istream>
+#include <ostream>
 #include <sstream>
 
 PositionLineReader::PositionLineReader(std::istream& in, std::size_t maxExtra,
@@ -36,4 +37,20 @@ PositionLineReader::Status PositionLineReader::Next(PositionLine& line) {
         return Status::Read;
     }
     return Status::End;
+}
+
+bool PositionLineReader::Next(PositionLine& line, std::ostream& err, const char* command,
+                              const char* usage) {
+    switch (Next(line)) {
+        case Status::Read:
+            return true;
+        case Status::End:
+            return false;
+        case Status::Malformed:
+            break;
+    }
+    m_failed = true;
+    err << "larkstonefold-cli " << command << ": line " << line.number << ": " << m_error << "\n"
+        << usage;
+    return false;
 }

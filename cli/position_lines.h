@@ -30,10 +30,17 @@ class PositionLineReader {
     Status Next(PositionLine& line);
     const std::string& Error() const { return m_error; }
 
+    // The next position, or false at the end of the input and at a line that
+    // is not one; such a line is named on err as "larkstonefold-cli COMMAND:
+    // line N: ...", followed by usage, and Failed() then holds.
+    bool Next(PositionLine& line, std::ostream& err, const char* command, const char* usage);
+    bool Failed() const { return m_failed; }
+
   private:
     std::istream& m_in;
     std::size_t m_maxExtra;
     std::string m_extraUsage;
     int m_number = 0;
     std::string m_error;
+    bool m_failed = false;
 };

@@ -54,17 +54,11 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
     // Every line is checked before the first (possibly long) solve starts.
     std::vector<PositionLine> lines;
     PositionLineReader reader(in);
-    for (PositionLine line;;) {
-        const PositionLineReader::Status status = reader.Next(line);
-        if (status == PositionLineReader::Status::End) {
-            break;
-        }
-        if (status == PositionLineReader::Status::Malformed) {
-            err << "larkstonefold-cli solve: line " << line.number << ": " << reader.Error() << "\n"
-                << kUsage;
-            return kUsageError;
-        }
+    for (PositionLine line; reader.Next(line, err, "solve", kUsage);) {
         lines.push_back(std::move(line));
+    }
+    if (reader.Failed()) {
+        return kUsageError;
     }
 
     fast::FastSearch search;

@@ -98,6 +98,20 @@ std::shared_ptr<const fast::LearnedWeights> LoadWeights(const std::string& path)
     return decoded.weights;
 }
 
+// Writes the weights to path through a temporary file beside it, so that a
+// failed write leaves the old file whole.
+void WriteWeightsFile(const std::vector<fast::StageWeights>& stages, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = fast::EncodeWeights(stages);
+    std::ofstream file(path + ".tmp", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file || std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
+        Fail("cannot write " + path);
+    }
+    std::printf("wrote %s: %zu bytes\n", path.c_str(), bytes.size());
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -525,16 +539,7 @@ int RunFit(const Options& options) {
             out[s].shared[i] = static_cast<std::int16_t>(std::clamp(scaled, -32767.0, 32767.0));
         }
     }
-    const std::vector<std::uint8_t> bytes = fast::EncodeWeights(out);
-    const std::string path = options.Text("out");
-    std::ofstream file(path + ".tmp", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file || std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
-        Fail("cannot write " + path);
-    }
-    std::printf("wrote %s: %zu bytes\n", path.c_str(), bytes.size());
+    WriteWeightsFile(out, options.Text("out"));
     return 0;
 }
 
@@ -643,16 +648,7 @@ int RunRecentre(const Options& options) {
         const double moved = constant + std::round(applied * fast::LearnedWeights::kScale);
         constant = static_cast<std::int16_t>(std::clamp(moved, -32767.0, 32767.0));
     }
-    const std::vector<std::uint8_t> bytes = fast::EncodeWeights(out);
-    const std::string path = options.Text("out");
-    std::ofstream file(path + ".tmp", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file || std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
-        Fail("cannot write " + path);
-    }
-    std::printf("wrote %s: %zu bytes\n", path.c_str(), bytes.size());
+    WriteWeightsFile(out, options.Text("out"));
     return 0;
 }
 
