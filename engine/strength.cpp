@@ -41,14 +41,6 @@ constexpr FixedLevel kFixedLevels[] = {
 // the budget allows it, which it often does not beyond about 20.
 constexpr int kStrongestSolveEmpties = 24;
 
-fast::LeafSettings SpecifiedLeaf(int computerColor) {
-    fast::LeafSettings leaf;
-    leaf.rule = fast::LeafRule::kMiddle;
-    leaf.weights = kGameWeights;
-    leaf.computerColor = computerColor;
-    return leaf;
-}
-
 fast::LeafSettings EndLeaf(fast::LeafRule rule) {
     fast::LeafSettings leaf;
     leaf.rule = rule;
@@ -62,7 +54,7 @@ constexpr int kOrderingDepth = 4;
 Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
                  std::mt19937& random) {
     const fast::LeafSettings leaf =
-        level.strong ? StrongLeaf(computerColor) : SpecifiedLeaf(computerColor);
+        level.strong ? StrongLeaf(computerColor) : fast::GameMiddleLeaf(computerColor);
     const int empties = root.Empties();
     if (empties <= level.winLossDrawEmpties) {
         root.Deepen(leaf, RootSearch::Values::kBest, kOrderingDepth, kNoLimit, kNoLimit);

@@ -20,16 +20,13 @@ bool UseLearned() {
 }  // namespace
 
 fast::LeafSettings StrongLeaf(int computerColor) {
-    fast::LeafSettings leaf;
     if (UseLearned()) {
         // The weights have no wipe-out term, so no colour either.
+        fast::LeafSettings leaf;
         leaf.rule = fast::LeafRule::kLearned;
         return leaf;
     }
-    leaf.rule = fast::LeafRule::kMiddle;
-    leaf.weights = kGameWeights;
-    leaf.computerColor = computerColor;
-    return leaf;
+    return fast::GameMiddleLeaf(computerColor);
 }
 
 int StrongValueInDiscs(int value) {

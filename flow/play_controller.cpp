@@ -43,6 +43,7 @@ PlayController::PlayController(GameState& game, CLarkstonefoldDoc& document, Gam
     : m_game(game),
       m_document(document),
       m_window(window),
+      m_turn(g_stopRequested),
       m_hintFunction([](const Board& board, const SearchControl& control) {
           return EvaluateMoves(board, kHintBudget, control);
       }) {}
@@ -87,7 +88,7 @@ void PlayController::OnNewGame() {
 
 void PlayController::OnLButtonDown(int px, int py) {
     CancelHint();
-    if (!m_game.m_gameRunning || m_turnRunning) {
+    if (!m_game.m_gameRunning || m_turn.Running()) {
         return;
     }
     Board& board = m_game.m_board;
@@ -128,7 +129,7 @@ void PlayController::OnStopGame() {
 }
 
 bool PlayController::CanTakeBack() const {
-    if (m_turnRunning || !(m_game.m_gameRunning || m_game.m_gameEnded)) {
+    if (m_turn.Running() || !(m_game.m_gameRunning || m_game.m_gameEnded)) {
         return false;
     }
     const Board& board = m_game.m_board;
@@ -179,31 +180,18 @@ void PlayController::UpdateMenuState() {
 }
 
 void PlayController::AbandonComputerTurn() {
-    if (m_turnRunning) {
-        g_stopRequested = true;
-    }
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    m_turnRunning = false;
-    ++m_turn;
+    m_turn.Cancel();
 }
 
 void PlayController::StartComputerTurn() {
-    // The last turn's worker has posted its result and is ending, if it has
-    // not ended already.
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    // Ready before the worker exists, so that a stop at any moment of the
-    // turn ends its search.
-    g_stopRequested = false;
-    m_turnRunning = true;
-    const unsigned turn = ++m_turn;
     ComputerPlayer computer = m_game.m_computer;
     computer.m_control = GameSearchControl();
-    m_worker = std::thread(&PlayController::GameStepThreadProc, this, turn, m_game.m_board,
-                           std::move(computer), m_game.m_level, m_random());
+    // The job readies the stop flag before the worker exists, so that a stop
+    // at any moment of the turn ends its search.
+    m_turn.Start([this, board = m_game.m_board, computer = std::move(computer),
+                  level = m_game.m_level, seed = m_random()](unsigned turn) mutable {
+        GameStepThreadProc(turn, std::move(board), std::move(computer), level, seed);
+    });
 }
 
 void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlayer computer,
@@ -227,11 +215,9 @@ void PlayController::GameStepThreadProc(unsigned turn, Board board, ComputerPlay
 }
 
 void PlayController::GameStep(unsigned turn, const TurnResult& result) {
-    if (turn != m_turn || !m_turnRunning) {
+    if (!m_turn.Finish(turn)) {
         return;
     }
-    m_worker.join();
-    m_turnRunning = false;
 
     ComputerPlayer& computer = m_game.m_computer;
     computer.m_chosenMove = result.computer.m_chosenMove;
@@ -292,7 +278,7 @@ void PlayController::RecordPlacedStone(Move square) {
 
 bool PlayController::CanHint() const {
     const Board& board = m_game.m_board;
-    return m_game.m_gameRunning && !m_turnRunning && !m_hintRunning &&
+    return m_game.m_gameRunning && !m_turn.Running() && !m_hintJob.Running() &&
            board.m_sideToMove == -board.m_computerColor &&
            !board.m_legalMoves[board.m_moveNumber].empty();
 }
@@ -301,22 +287,14 @@ void PlayController::OnHint() {
     if (!CanHint()) {
         return;
     }
-    if (m_hintWorker.joinable()) {
-        m_hintWorker.join();
-    }
-    m_hintStop = false;
-    m_hintRunning = true;
-    const unsigned hint = ++m_hint;
-    m_hintWorker = std::thread([this, hint, board = m_game.m_board] {
+    m_hintJob.Start([this, board = m_game.m_board](unsigned hint) {
         SearchControl control;
         control.stop = &m_hintStop;
         std::vector<MoveValue> values = m_hintFunction(board, control);
         m_window.Post([this, hint, values = std::move(values)] {
-            if (hint != m_hint || !m_hintRunning) {
+            if (!m_hintJob.Finish(hint)) {
                 return;
             }
-            m_hintWorker.join();
-            m_hintRunning = false;
             m_hints = values;
             m_window.DrawBoard();
         });
@@ -324,14 +302,7 @@ void PlayController::OnHint() {
 }
 
 void PlayController::CancelHint() {
-    if (m_hintRunning) {
-        m_hintStop = true;
-    }
-    if (m_hintWorker.joinable()) {
-        m_hintWorker.join();
-    }
-    m_hintRunning = false;
-    ++m_hint;
+    m_hintJob.Cancel();
 }
 
 void PlayController::ClearHints() {

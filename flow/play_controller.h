@@ -19,10 +19,10 @@
 #include <atomic>
 #include <functional>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "engine/analysis.h"
+#include "flow/background_job.h"
 
 #include "flow/game_state.h"
 #include "flow/game_window.h"
@@ -68,7 +68,7 @@ class PlayController {
 
     // From the start of a computer turn until its result has been applied
     // (or the turn abandoned).
-    bool ComputerTurnRunning() const { return m_turnRunning; }
+    bool ComputerTurnRunning() const { return m_turn.Running(); }
     // Ends a running computer turn at once and waits for its worker; what it
     // decided is dropped. Nothing happens when no turn runs.
     void AbandonComputerTurn();
@@ -81,7 +81,7 @@ class PlayController {
     // still being worked out.
     void OnHint();
     bool CanHint() const;
-    bool HintRunning() const { return m_hintRunning; }
+    bool HintRunning() const { return m_hintJob.Running(); }
     // The values of the last hint, in A1, A2 .. H8 order; empty when none is
     // shown.
     const std::vector<MoveValue>& Hints() const { return m_hints; }
@@ -114,19 +114,13 @@ class PlayController {
     CLarkstonefoldDoc& m_document;
     GameWindow& m_window;
     ThinkFunction m_think;
-    std::thread m_worker;
-    // Numbers the computer turns; a result of any but the current one is
-    // dropped.
-    unsigned m_turn = 0;
-    bool m_turnRunning = false;
+    // The computer's turns, stopped through g_stopRequested.
+    BackgroundJob m_turn;
     // Seeds each turn's choice among near-best moves at the weaker levels.
     std::mt19937 m_random{std::random_device{}()};
 
     HintFunction m_hintFunction;
-    std::thread m_hintWorker;
     std::atomic<bool> m_hintStop{false};
-    // Numbers the hints, as m_turn the turns.
-    unsigned m_hint = 0;
-    bool m_hintRunning = false;
+    BackgroundJob m_hintJob{m_hintStop};
     std::vector<MoveValue> m_hints;
 };

@@ -91,10 +91,7 @@ void Generate() {
             board.m_legalMoves[board.m_moveNumber].empty()) {
             continue;
         }
-        fast::LeafSettings leaf;
-        leaf.rule = fast::LeafRule::kMiddle;
-        leaf.weights = kGameWeights;
-        leaf.computerColor = 0;
+        const fast::LeafSettings leaf = fast::GameMiddleLeaf(0);
         fast::SharedSearch& shared = fast::TheSharedSearch();
         const int value = shared.search.Value(board, 10, -kSearchBound, kSearchBound, leaf);
         if (std::abs(value) <= kBalancedWithin) {

@@ -46,6 +46,16 @@ struct LeafSettings {
     int computerColor = White;
 };
 
+// The game's own midgame leaf: the game's weights, punishing the wipe-out of
+// computerColor.
+inline LeafSettings GameMiddleLeaf(int computerColor) {
+    LeafSettings leaf;
+    leaf.rule = LeafRule::kMiddle;
+    leaf.weights = kGameWeights;
+    leaf.computerColor = computerColor;
+    return leaf;
+}
+
 // The result of solving a position to the end.
 struct SolveResult {
     enum class Kind { kMove, kPass, kGameOver };

@@ -20,14 +20,6 @@ using std::chrono::nanoseconds;
 
 constexpr nanoseconds kNoLimit = nanoseconds::max();
 
-fast::LeafSettings MiddleLeaf(int computerColor) {
-    fast::LeafSettings leaf;
-    leaf.rule = fast::LeafRule::kMiddle;
-    leaf.weights = kGameWeights;
-    leaf.computerColor = computerColor;
-    return leaf;
-}
-
 // The plain negamax's value of every move, in list order.
 std::vector<int> NegamaxValues(Board board, int depth) {
     MiddleEvaluator evaluator;
@@ -60,8 +52,8 @@ TEST_F(RootSearchTest, EveryValueAndTheBestAgreeWithThePlainNegamax) {
 
         SearchBudget budget({});
         RootSearch every(board, m_search, budget);
-        ASSERT_TRUE(every.Search(3, MiddleLeaf(board.m_computerColor), RootSearch::Values::kEvery,
-                                 kNoLimit));
+        ASSERT_TRUE(every.Search(3, fast::GameMiddleLeaf(board.m_computerColor),
+                                 RootSearch::Values::kEvery, kNoLimit));
         ASSERT_EQ(every.Moves().size(), legal.size());
         for (std::size_t i = 0; i < legal.size(); ++i) {
             EXPECT_EQ(ValueOf(every.Moves(), legal[i]), expected[i]) << MoveToText(legal[i]);
@@ -71,8 +63,8 @@ TEST_F(RootSearchTest, EveryValueAndTheBestAgreeWithThePlainNegamax) {
                            [](const RootMove& a, const RootMove& b) { return a.value > b.value; }));
 
         RootSearch best(board, m_search, budget);
-        EXPECT_EQ(best.Deepen(MiddleLeaf(board.m_computerColor), RootSearch::Values::kBest, 3,
-                              kNoLimit, kNoLimit),
+        EXPECT_EQ(best.Deepen(fast::GameMiddleLeaf(board.m_computerColor),
+                              RootSearch::Values::kBest, 3, kNoLimit, kNoLimit),
                   3);
         EXPECT_EQ(best.Moves().front().value, *std::max_element(expected.begin(), expected.end()));
         EXPECT_EQ(ValueOf(every.Moves(), best.Moves().front().move), best.Moves().front().value);
@@ -113,12 +105,12 @@ TEST_F(RootSearchTest, ABudgetSpentLeavesTheFirstDepthAndTheOrderBefore) {
     auto now = std::make_shared<nanoseconds>(0);
     SearchBudget budget({}, [now] { return *now += std::chrono::hours(1); });
     RootSearch root(board, m_search, budget);
-    EXPECT_EQ(root.Deepen(MiddleLeaf(board.m_computerColor), RootSearch::Values::kBest, 8,
+    EXPECT_EQ(root.Deepen(fast::GameMiddleLeaf(board.m_computerColor), RootSearch::Values::kBest, 8,
                           std::chrono::minutes(30), std::chrono::minutes(30)),
               1);
     const std::vector<RootMove> afterFirstDepth = root.Moves();
-    EXPECT_FALSE(root.Search(2, MiddleLeaf(board.m_computerColor), RootSearch::Values::kEvery,
-                             std::chrono::minutes(30)));
+    EXPECT_FALSE(root.Search(2, fast::GameMiddleLeaf(board.m_computerColor),
+                             RootSearch::Values::kEvery, std::chrono::minutes(30)));
     EXPECT_FALSE(root.SolveEvery(std::chrono::minutes(30)));
     ASSERT_EQ(root.Moves().size(), afterFirstDepth.size());
     for (std::size_t i = 0; i < afterFirstDepth.size(); ++i) {
