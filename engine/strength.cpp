@@ -38,8 +38,11 @@ constexpr FixedLevel kFixedLevels[] = {
 };
 
 // The strongest level solves the game from this many empty squares on when
-// the budget allows it, which it often does not beyond about 20.
-constexpr int kStrongestSolveEmpties = 24;
+// the budget allows it. Further up a solve rarely ends within the budget,
+// and the search it cut short plays worse than a whole second of deepening:
+// from 24 squares on 最強 won 37 of 40 games against 標準, from 22 (or 20)
+// on 38 with 1 draw (strength_bench --match 6-4).
+constexpr int kStrongestSolveEmpties = 22;
 
 fast::LeafSettings EndLeaf(fast::LeafRule rule) {
     fast::LeafSettings leaf;
@@ -53,8 +56,8 @@ constexpr int kOrderingDepth = 4;
 
 Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
                  std::mt19937& random) {
-    const fast::LeafSettings leaf =
-        level.strong ? StrongLeaf(computerColor) : fast::GameMiddleLeaf(computerColor);
+    const fast::LeafSettings leaf = level.strong ? StrongLeaf(computerColor, root.Empties())
+                                                 : fast::GameMiddleLeaf(computerColor);
     const int empties = root.Empties();
     if (empties <= level.winLossDrawEmpties) {
         root.Deepen(leaf, RootSearch::Values::kBest, kOrderingDepth, kNoLimit, kNoLimit);
@@ -81,7 +84,7 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
 
 Move DecideStrongest(RootSearch& root, int computerColor) {
     const nanoseconds whole = kStrongestBudget;
-    const fast::LeafSettings leaf = StrongLeaf(computerColor);
+    const fast::LeafSettings leaf = StrongLeaf(computerColor, root.Empties());
     if (root.Empties() > kStrongestSolveEmpties) {
         // A new depth costs several times the one before: one started in the
         // second half of the budget would rarely finish.

@@ -6,21 +6,20 @@
 
 namespace {
 
-// The learned evaluation can take over here: its values are already in
-// discs. Against 標準 from the balanced openings it won every game as white
-// but only 2 of 6 as black (strength_bench --match 6-4 --count 6: 8 of 12),
-// where the midgame features win them all; until that is understood, the
-// strong levels, hints and analysis keep the features.
-constexpr bool kLearnedLeaves = false;
-
-bool UseLearned() {
-    return kLearnedLeaves && fast::TheLearnedValue() != nullptr;
+// The learned evaluation is the better judge from the middle of the game on
+// (its labels there come from solved or nearly solved positions), but not
+// in the opening: there its labels are searches on searches. 最強 against
+// 標準 (strength_bench --match 6-4, 40 games): with it from the first move,
+// 29 won, 9 lost narrowly as black; with the midgame features throughout,
+// 32 won, 5 lost; with it from 30 empty squares on, 37 won, 3 lost.
+bool UseLearned(int empties) {
+    return empties <= kLearnedLeavesFrom && fast::TheLearnedValue() != nullptr;
 }
 
 }  // namespace
 
-fast::LeafSettings StrongLeaf(int computerColor) {
-    if (UseLearned()) {
+fast::LeafSettings StrongLeaf(int computerColor, int empties) {
+    if (UseLearned(empties)) {
         // The weights have no wipe-out term, so no colour either.
         fast::LeafSettings leaf;
         leaf.rule = fast::LeafRule::kLearned;
@@ -29,8 +28,8 @@ fast::LeafSettings StrongLeaf(int computerColor) {
     return fast::GameMiddleLeaf(computerColor);
 }
 
-int StrongValueInDiscs(int value) {
-    if (UseLearned()) {
+int StrongValueInDiscs(int value, int empties) {
+    if (UseLearned(empties)) {
         return std::clamp(value, -64, 64);
     }
     // Fitted by least squares to exact scores of positions from games

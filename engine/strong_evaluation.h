@@ -5,12 +5,16 @@
 
 #include "engine/fast/fast_search.h"
 
-// How the leaves of those searches are valued: by the midgame features,
-// computerColor being the side whose wipe-out they punish, as in the
-// specified computer (or, once switched on in strong_evaluation.cpp, by the
-// learned evaluation in discs).
-fast::LeafSettings StrongLeaf(int computerColor);
+// How the leaves of a search from a position with `empties` empty squares
+// are valued: from kLearnedLeavesFrom empty squares on by the learned
+// evaluation in discs, before that (or when the learned weights could not be
+// loaded) by the midgame features, computerColor being the side whose
+// wipe-out they punish, as in the specified computer.
+fast::LeafSettings StrongLeaf(int computerColor, int empties);
 
-// A value found with StrongLeaf as the final disc difference it foretells
-// for the side to move, -64 to 64.
-int StrongValueInDiscs(int value);
+// A value found with StrongLeaf(computerColor, empties) as the final disc
+// difference it foretells for the side to move, -64 to 64.
+int StrongValueInDiscs(int value, int empties);
+
+// The most empty squares at which the learned evaluation values the leaves.
+inline constexpr int kLearnedLeavesFrom = 30;
