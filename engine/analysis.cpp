@@ -53,16 +53,15 @@ std::vector<MoveValue> EvaluateMoves(const Board& board, std::chrono::millisecon
     const bool certain = SolvedAtOnce(board);
     const bool trySolve = certain || root.Empties() - 1 <= kSolveEmpties;
     const nanoseconds estimateShare = trySolve ? whole / 4 : whole;
-    root.Deepen(StrongLeaf(board.m_sideToMove, root.Empties()), RootSearch::Values::kEvery, 60,
-                estimateShare / 2, estimateShare);
+    const fast::LeafSettings leaf = StrongLeaf(board.m_sideToMove, root.Empties());
+    root.Deepen(leaf, RootSearch::Values::kEvery, 60, estimateShare / 2, estimateShare);
     bool exact = false;
     if (trySolve && !timer.StopRequested()) {
         exact = root.SolveEvery(certain ? nanoseconds::max() : whole);
     }
 
     for (const RootMove& m : root.Moves()) {
-        values.push_back(
-            {m.move, exact ? m.value : StrongValueInDiscs(m.value, root.Empties()), exact});
+        values.push_back({m.move, exact ? m.value : StrongValueInDiscs(m.value, leaf), exact});
     }
     std::sort(values.begin(), values.end(), [](const MoveValue& a, const MoveValue& b) {
         return a.move.x != b.move.x ? a.move.x < b.move.x : a.move.y < b.move.y;

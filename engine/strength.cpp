@@ -39,9 +39,8 @@ constexpr FixedLevel kFixedLevels[] = {
 
 // The strongest level solves the game from this many empty squares on when
 // the budget allows it. Further up a solve rarely ends within the budget,
-// and the search it cut short plays worse than a whole second of deepening:
-// from 24 squares on 最強 won 37 of 40 games against 標準, from 22 (or 20)
-// on 38 with 1 draw (strength_bench --match 6-4).
+// and the search it cut short plays worse than a whole second of deepening
+// (README, the strength benchmark).
 constexpr int kStrongestSolveEmpties = 22;
 
 fast::LeafSettings EndLeaf(fast::LeafRule rule) {
@@ -56,9 +55,9 @@ constexpr int kOrderingDepth = 4;
 
 Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
                  std::mt19937& random) {
-    const fast::LeafSettings leaf = level.strong ? StrongLeaf(computerColor, root.Empties())
-                                                 : fast::GameMiddleLeaf(computerColor);
     const int empties = root.Empties();
+    const fast::LeafSettings leaf =
+        level.strong ? StrongLeaf(computerColor, empties) : fast::GameMiddleLeaf(computerColor);
     if (empties <= level.winLossDrawEmpties) {
         root.Deepen(leaf, RootSearch::Values::kBest, kOrderingDepth, kNoLimit, kNoLimit);
         const bool exact = empties <= level.exactEmpties;

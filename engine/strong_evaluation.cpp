@@ -6,12 +6,12 @@
 
 namespace {
 
-// The learned evaluation is the better judge from the middle of the game on
-// (its labels there come from solved or nearly solved positions), but not
-// in the opening: there its labels are searches on searches. 最強 against
-// 標準 (strength_bench --match 6-4, 40 games): with it from the first move,
-// 29 won, 9 lost narrowly as black; with the midgame features throughout,
-// 32 won, 5 lost; with it from 30 empty squares on, 37 won, 3 lost.
+// From this many empty squares on the learned evaluation is the better judge
+// (its labels come from solved or nearly solved positions), but not before,
+// where its labels are searches on searches: 最強 with it from the first move
+// loses narrowly as black (README, the strength benchmark).
+constexpr int kLearnedLeavesFrom = 30;
+
 bool UseLearned(int empties) {
     return empties <= kLearnedLeavesFrom && fast::TheLearnedValue() != nullptr;
 }
@@ -28,8 +28,8 @@ fast::LeafSettings StrongLeaf(int computerColor, int empties) {
     return fast::GameMiddleLeaf(computerColor);
 }
 
-int StrongValueInDiscs(int value, int empties) {
-    if (UseLearned(empties)) {
+int StrongValueInDiscs(int value, const fast::LeafSettings& leaf) {
+    if (leaf.rule == fast::LeafRule::kLearned) {
         return std::clamp(value, -64, 64);
     }
     // Fitted by least squares to exact scores of positions from games

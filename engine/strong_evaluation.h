@@ -6,15 +6,12 @@
 #include "engine/fast/fast_search.h"
 
 // How the leaves of a search from a position with `empties` empty squares
-// are valued: from kLearnedLeavesFrom empty squares on by the learned
-// evaluation in discs, before that (or when the learned weights could not be
-// loaded) by the midgame features, computerColor being the side whose
-// wipe-out they punish, as in the specified computer.
+// are valued: from the middle of the game on by the learned evaluation in
+// discs, before that (or when the learned weights could not be loaded) by
+// the midgame features, computerColor being the side whose wipe-out they
+// punish, as in the specified computer.
 fast::LeafSettings StrongLeaf(int computerColor, int empties);
 
-// A value found with StrongLeaf(computerColor, empties) as the final disc
-// difference it foretells for the side to move, -64 to 64.
-int StrongValueInDiscs(int value, int empties);
-
-// The most empty squares at which the learned evaluation values the leaves.
-inline constexpr int kLearnedLeavesFrom = 30;
+// A value that a search with `leaf` (made by StrongLeaf) found, as the final
+// disc difference it foretells for the side to move, -64 to 64.
+int StrongValueInDiscs(int value, const fast::LeafSettings& leaf);

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/analysis.h"
-#include "flow/background_job.h"
 
+#include "flow/background_job.h"
 #include "flow/game_state.h"
 #include "flow/game_window.h"
 
