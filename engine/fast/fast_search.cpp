@@ -1106,9 +1106,9 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     }
 
     // One pass over the moves, likeliest first: each later move needs only a
-    // null-window test against the best so far, at the best value itself when
-    // it comes earlier in column order (a tie goes to it), just above
-    // otherwise; only a move that passes is searched for its exact value.
+    // null-window test against the best so far, and only a move that passes
+    // it is searched for its exact value. Once a move takes every disc, no
+    // other can do better.
     const Bitboard moves = Moves(p.own, p.opponent);
     const int sortDepth = empties >= 20 ? kRootSortDepth : kRootSortDepth / 2;
     Candidate list[64];
@@ -1129,24 +1129,15 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
     }
     std::stable_sort(list, list + count,
                      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    auto comesFirst = [](int a, int b) {
-        return MoveOf(a).x != MoveOf(b).x ? MoveOf(a).x < MoveOf(b).x : MoveOf(a).y < MoveOf(b).y;
-    };
     m_pool->parallel = Threads() > 1;
     int best = -kInfinity;
     int bestBit = kNoMove;
-    for (int i = 0; i < count && !thread.Aborted(); ++i) {
+    for (int i = 0; i < count && best < 64 && !thread.Aborted(); ++i) {
         const int bit = list[i].bit;
         const Position child = Play(p, bit, list[i].flips);
         if (i == 0) {
             best = -thread.End<true>(child, -65, 65, empties - 1);
             bestBit = bit;
-        } else if (comesFirst(bit, bestBit)) {
-            if (-thread.End<true>(child, -best, -best + 1, empties - 1) >= best &&
-                !thread.Aborted()) {
-                best = -thread.End<true>(child, -65, -best + 1, empties - 1);
-                bestBit = bit;
-            }
         } else if (-thread.End<true>(child, -best - 1, -best, empties - 1) > best &&
                    !thread.Aborted()) {
             best = -thread.End<true>(child, -65, -best, empties - 1);

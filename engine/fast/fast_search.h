@@ -60,7 +60,8 @@ inline LeafSettings GameMiddleLeaf(int computerColor) {
 struct SolveResult {
     enum class Kind { kMove, kPass, kGameOver };
     Kind kind = Kind::kGameOver;
-    // The first move in A1, A2 .. H8 order that reaches the score.
+    // A move that reaches the score (which one, when several do, depends on
+    // the order of the search).
     Move move{0, 0};
     // The final disc difference for the side to move under perfect play,
     // empty squares counted for the winner.

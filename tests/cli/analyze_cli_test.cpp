@@ -42,7 +42,7 @@ void PlayGameWithALatePass(unsigned seed, CLarkstonefoldDoc& game) {
 
 // The last twelve stones are solved whatever the budget: each line's values
 // and loss are those solve gives for the positions before and after the
-// stone; the totals add up the lines.
+// stone, and its best move reaches solve's score; the totals add up the lines.
 TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
     ScratchFolder folder;
     const std::string path = folder.File("game.dat");
@@ -78,7 +78,12 @@ TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
         EXPECT_EQ(row[7], "exact");
         const auto [bestMove, bestScore] = Solve(before);
         const auto [reply, scoreAfter] = Solve(board);
-        EXPECT_EQ(row[3], bestMove);
+        // Where several moves reach the best score, any of them will do.
+        Move best{0, 0};
+        ASSERT_TRUE(ParseMove(row[3], best)) << row[3];
+        Board afterBest = before;
+        afterBest.PlayMove(best);
+        EXPECT_EQ(-Solve(afterBest).second, bestScore) << row[3] << " where solve says " << bestMove;
         EXPECT_EQ(std::stoi(row[4]), -scoreAfter);
         EXPECT_EQ(std::stoi(row[5]), bestScore);
     }

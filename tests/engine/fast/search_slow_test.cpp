@@ -107,8 +107,8 @@ std::vector<SuitePosition> ReadSuite() {
     return suite;
 }
 
-// FFO 40 to 44: the published score, and the first of the published best
-// moves in A1, A2 .. H8 order (the list names every best move).
+// FFO 40 to 44: the published score and one of the published best moves (the
+// list names every best move).
 TEST(Solve, PublishedEndgameSuite40To44) {
     FastSearch search;
     int solved = 0;
@@ -118,16 +118,14 @@ TEST(Solve, PublishedEndgameSuite40To44) {
         }
         Board board = FromText(entry.position);
         const fast::SolveResult result = search.Solve(board);
-        Move first{9, 9};
+        bool published = false;
         for (const std::string& text : entry.bestMoves) {
             Move move{};
             ASSERT_TRUE(ParseMove(text, move)) << text;
-            if (move.x < first.x || (move.x == first.x && move.y < first.y)) {
-                first = move;
-            }
+            published = published || move == result.move;
         }
         EXPECT_EQ(result.score, entry.score) << entry.id;
-        EXPECT_EQ(result.move, first) << entry.id << " chose " << MoveToText(result.move);
+        EXPECT_TRUE(published) << entry.id << " chose " << MoveToText(result.move);
         ++solved;
     }
     EXPECT_EQ(solved, 5);

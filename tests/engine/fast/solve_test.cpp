@@ -2,6 +2,7 @@
 // command around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ int PlainSolve(Board& board, int alpha, int beta) {
     return alpha;
 }
 
-TEST(Solve, FindsTheScoreAndTheFirstBestMove) {
+TEST(Solve, FindsTheScoreAndABestMove) {
     FastSearch search(std::size_t{1} << 20);
     for (int empties = 1; empties <= 9; ++empties) {
         for (const std::string& text :
@@ -56,18 +57,18 @@ TEST(Solve, FindsTheScoreAndTheFirstBestMove) {
             }
             ASSERT_EQ(result.kind, SolveResult::Kind::kMove) << text;
             int best = -100;
-            Move first{0, 0};
+            int chosen = -100;
             for (Move move : moves) {
                 board.PlayMove(move);
                 const int v = -PlainSolve(board, -65, 65);
                 board.TakeBack();
-                if (v > best) {
-                    best = v;
-                    first = move;
+                best = std::max(best, v);
+                if (move == result.move) {
+                    chosen = v;
                 }
             }
             EXPECT_EQ(result.score, best) << text;
-            EXPECT_EQ(result.move, first) << text << " chose " << MoveToText(result.move);
+            EXPECT_EQ(chosen, best) << text << " chose " << MoveToText(result.move);
         }
     }
 }
