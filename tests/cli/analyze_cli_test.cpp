@@ -83,7 +83,8 @@ TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
         ASSERT_TRUE(ParseMove(row[3], best)) << row[3];
         Board afterBest = before;
         afterBest.PlayMove(best);
-        EXPECT_EQ(-Solve(afterBest).second, bestScore) << row[3] << " where solve says " << bestMove;
+        EXPECT_EQ(-Solve(afterBest).second, bestScore)
+            << row[3] << " where solve says " << bestMove;
         EXPECT_EQ(std::stoi(row[4]), -scoreAfter);
         EXPECT_EQ(std::stoi(row[5]), bestScore);
     }
