@@ -1,7 +1,6 @@
 #include "engine/computer_player.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -114,6 +113,11 @@ int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta
 
 int ComputerPlayer::SearchRoot(Board& board, int depth) {
     const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
+    const bool toTheEnd = typeid(*m_evaluator) == typeid(WldEvaluator) ||
+                          typeid(*m_evaluator) == typeid(PerfectEvaluator);
+    if (toTheEnd && !m_useReferenceSearch && moves.size > 0) {
+        return FirstReachingTheBest(board, depth);
+    }
     int best = -kInfinity;
     int chosen = 0;
     for (int i = 0; i < moves.size; ++i) {
@@ -132,6 +136,55 @@ int ComputerPlayer::SearchRoot(Board& board, int depth) {
     }
     m_control.ReportFinished();
     m_rootValue = best;
+    return chosen;
+}
+
+int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
+    // The loop of SearchRoot keeps the first candidate, in list order, that
+    // reaches the best value of all. Showing whether a candidate reaches a
+    // given value takes one null-window search, far less than its value, so
+    // this asks that question of each candidate in turn: for a win, then for
+    // a draw, when only the sign counts; otherwise for the position's own
+    // value, found first in the fast search's own move order. Each candidate
+    // is reported once, in list order, as SearchRoot reports them.
+    const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
+    int reported = 0;
+    auto reportUpTo = [&](int count) {
+        for (; reported < count; ++reported) {
+            m_control.ReportCandidate(ProgressText(moves.list[reported], moves.size - reported));
+        }
+    };
+    std::vector<int> targets;
+    if (typeid(*m_evaluator) == typeid(WldEvaluator)) {
+        targets = {1, 0};
+    } else {
+        reportUpTo(1);
+        targets = {SearchCandidate(board, depth, -kInfinity, kInfinity)};
+    }
+    // When every candidate loses (or the search was stopped) the first is kept.
+    int chosen = 0;
+    m_rootValue = -1;
+    for (const int target : targets) {
+        int reaching = -1;
+        for (int i = 0; i < moves.size && !m_control.StopRequested(); ++i) {
+            reportUpTo(i + 1);
+            PlayListedMove(board, moves.list[i]);
+            // A reply of at most -target leaves the candidate at least target.
+            const int v = -SearchCandidate(board, depth - 1, -target, -target + 1);
+            board.TakeBack();
+            if (v >= target) {
+                reaching = i;
+                break;
+            }
+        }
+        if (reaching >= 0) {
+            chosen = reaching;
+            m_rootValue = target;
+            break;
+        }
+    }
+    reportUpTo(moves.size);
+    m_control.ReportFinished();
     return chosen;
 }
 

@@ -69,4 +69,9 @@ class ComputerPlayer {
     // root loop goes through here alone so that a faster search giving the
     // same values can take its place without touching the root.
     int SearchCandidate(Board& board, int depth, int alpha, int beta);
+
+  private:
+    // SearchRoot to the end of the game with the fast search: the same choice
+    // and value, found by a cheaper route.
+    int FirstReachingTheBest(Board& board, int depth);
 };

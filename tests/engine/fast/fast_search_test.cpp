@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -262,6 +263,38 @@ class ThinkAgreement : public ::testing::Test {
     ComputerPlayer m_reference;
     ComputerPlayer m_fast;
 };
+
+// Searches to the end decide by asking each candidate whether it reaches a
+// value rather than searching its own: wins, draws and losses at the root, and
+// exact values, give the same decisions as the plain search.
+TEST_F(ThinkAgreement, SameDecisionsToTheEnd) {
+    std::map<int, int> rootValues;
+    for (const int empties : {9, 10, 11}) {
+        for (const std::string& text :
+             search_test::PositionsWithEmpties(300 + empties, empties, 30)) {
+            const Board board = FromText(text);
+            if (board.m_legalMoves[board.m_moveNumber].size() < 2) {
+                continue;
+            }
+            for (const bool winLossDraw : {true, false}) {
+                const int from = board.m_moveNumber;
+                const int wldFrom = winLossDraw ? from : 61;
+                const Decision reference = Decide(text, true, 1, wldFrom, winLossDraw ? 61 : from);
+                const Decision fast = Decide(text, false, 1, wldFrom, winLossDraw ? 61 : from);
+                EXPECT_EQ(fast.move, reference.move) << text << " " << winLossDraw;
+                EXPECT_EQ(fast.rootValue, reference.rootValue) << text << " " << winLossDraw;
+                EXPECT_EQ(fast.shown, reference.shown) << text << " " << winLossDraw;
+                if (winLossDraw) {
+                    ++rootValues[reference.rootValue];
+                }
+            }
+        }
+    }
+    // The sample holds won, drawn and lost positions alike.
+    EXPECT_GT(rootValues[1], 0);
+    EXPECT_GT(rootValues[0], 0);
+    EXPECT_GT(rootValues[-1], 0);
+}
 
 TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
     const std::vector<std::string> positions = search_test::RandomGamePositions(90, 3);
