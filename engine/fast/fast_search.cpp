@@ -54,6 +54,9 @@ constexpr int kAllOrNothing = 60;
 // keep one counts as much as 1000 units of the mobility order (on the
 // 20-empty forced-pass position: 9.4 M nodes without, 4.3 M with).
 constexpr int kStableWeight = 1000;
+// How far either side of the learned estimate the first move of a solve is
+// searched before the rest of the range.
+constexpr int kAspirationMargin = 4;
 // Endgame nodes with at least this many empty squares look up every reply
 // in the table before searching any.
 constexpr int kTransposedCutoffEmpties = 12;
@@ -1077,6 +1080,28 @@ int FastSearch::Estimate(const Position& p, int depth, int alpha, int beta) {
     return value;
 }
 
+int FastSearch::FirstMoveValue(SearchThread& thread, const Position& child, int guess,
+                               int empties) {
+    if (Learned() == nullptr) {
+        return -thread.End<true>(child, -65, 65, empties);
+    }
+    // The learned estimate is rarely more than a few discs off: a window
+    // around it first, and the rest of the range only on the side the value
+    // fell (FFO 45-50 on one thread: 1.63 G nodes, 1.80 G with the whole
+    // range at once, 1.70 G and 1.78 G with half and twice the margin).
+    const int centre = std::clamp(guess / LearnedWeights::kScale / 2 * 2, -64, 64);
+    const int low = centre - kAspirationMargin;
+    const int high = centre + kAspirationMargin;
+    const int value = -thread.End<true>(child, -high, -low, empties);
+    if (value <= low) {
+        return -thread.End<true>(child, -(value + 1), 65, empties);
+    }
+    if (value >= high) {
+        return -thread.End<true>(child, -65, -(value - 1), empties);
+    }
+    return value;
+}
+
 SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) {
     SolveResult result;
     m_control = &control;
@@ -1136,7 +1161,7 @@ SolveResult FastSearch::Solve(const Board& board, const SearchControl& control) 
         const int bit = list[i].bit;
         const Position child = Play(p, bit, list[i].flips);
         if (i == 0) {
-            best = -thread.End<true>(child, -65, 65, empties - 1);
+            best = FirstMoveValue(thread, child, list[0].score, empties - 1);
             bestBit = bit;
         } else if (-thread.End<true>(child, -best - 1, -best, empties - 1) > best &&
                    !thread.Aborted()) {

@@ -129,6 +129,9 @@ class FastSearch {
 
     void PrepareMiddle(const MiddleWeights& weights);
     void GrowTableAfter(std::uint64_t nodes);
+    // The exact score of the first move of a solve, the position after it
+    // given, from the root's estimate of it (in the learned scale).
+    int FirstMoveValue(SearchThread& thread, const Position& child, int guess, int empties);
     void StopHelpers();
 
     TranspositionTable m_table;
