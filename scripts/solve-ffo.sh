@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Solves published FFO endgame positions and checks every answer against the
 # published best moves and score: scripts/solve-ffo.sh [FIRST [LAST]]
-# (40 to 49 by default; 50 to 59 take from minutes to hours each).
+# (40 to 49 by default; 53 to 58 take minutes each, all twenty about half an hour).
 # Prints one line per position and the totals, and exits 1 when any answer
 # differs. The solver uses every core of the machine.
 set -euo pipefail

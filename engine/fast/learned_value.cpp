@@ -254,7 +254,7 @@ std::vector<std::uint8_t> EncodeWeights(const std::vector<StageWeights>& stages)
     return out;
 }
 
-DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes) {
+DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLastForever) {
     DecodedWeights result;
     auto refuse = [&](const std::string& why) {
         result.weights.reset();
@@ -365,7 +365,13 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes) {
     if (in.Offset() != body.size() - sizeof kMagic) {
         return refuse("data after the last stage");
     }
-    weights->m_codes.assign(body.begin() + static_cast<std::ptrdiff_t>(codesStart), body.end());
+    if (bytesLastForever) {
+        weights->m_codes = body.subspan(codesStart);
+    } else {
+        weights->m_ownCodes.assign(body.begin() + static_cast<std::ptrdiff_t>(codesStart),
+                                   body.end());
+        weights->m_codes = weights->m_ownCodes;
+    }
     result.weights = std::move(weights);
     return result;
 }
@@ -377,7 +383,7 @@ const std::int16_t* LearnedWeights::Expand(int s) const {
     }
     const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
     std::vector<std::int16_t> shared(sharedCount, 0);
-    Reader in(std::span<const std::uint8_t>(m_codes).subspan(m_stageStart[s]));
+    Reader in(m_codes.subspan(m_stageStart[s]));
     for (std::size_t i = 0; i < sharedCount;) {
         const std::uint32_t code = in.Varint();
         if (code == 0) {
@@ -439,7 +445,7 @@ const Embedded& TheEmbedded() {
             e.status = "no learned weights were built into this program";
             return e;
         }
-        DecodedWeights decoded = DecodeWeights({kEmbeddedWeights, kEmbeddedWeightsSize});
+        DecodedWeights decoded = DecodeWeights({kEmbeddedWeights, kEmbeddedWeightsSize}, true);
         if (!decoded.weights) {
             e.status = "the built-in learned weights were refused: " + decoded.error;
             return e;

@@ -44,11 +44,14 @@ class LearnedWeights {
     }
 
   private:
-    friend struct DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes);
+    friend struct DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes,
+                                               bool bytesLastForever);
     const std::int16_t* Expand(int s) const;
 
-    // The coded weights of every stage, and where each stage's begin.
-    std::vector<std::uint8_t> m_codes;
+    // The coded weights of every stage (in m_ownCodes, or in bytes that last
+    // as long as the program), and where each stage's begin.
+    std::vector<std::uint8_t> m_ownCodes;
+    std::span<const std::uint8_t> m_codes;
     std::vector<std::size_t> m_stageStart;
     mutable std::array<std::atomic<const std::int16_t*>, 61> m_tables{};
     mutable std::vector<std::unique_ptr<std::int16_t[]>> m_made;
@@ -74,7 +77,10 @@ struct DecodedWeights {
     std::shared_ptr<const LearnedWeights> weights;  // null when refused
     std::string error;                              // why it was refused
 };
-DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes);
+// bytesLastForever: the bytes stay where they are for the rest of the
+// program (the built-in weights), so the weights read them there instead of
+// keeping a copy.
+DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLastForever = false);
 DecodedWeights ReadWeightsFile(const std::string& path);
 
 // The indices, within a stage's weights, of the weights one position reads.
