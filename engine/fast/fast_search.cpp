@@ -1087,8 +1087,7 @@ int FastSearch::FirstMoveValue(SearchThread& thread, const Position& child, int 
     }
     // The learned estimate is rarely more than a few discs off: a window
     // around it first, and the rest of the range only on the side the value
-    // fell (FFO 45-50 on one thread: 1.63 G nodes, 1.80 G with the whole
-    // range at once, 1.70 G and 1.78 G with half and twice the margin).
+    // fell (README, the FFO runs).
     const int centre = std::clamp(guess / LearnedWeights::kScale / 2 * 2, -64, 64);
     const int low = centre - kAspirationMargin;
     const int high = centre + kAspirationMargin;
