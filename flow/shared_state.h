@@ -4,9 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <semaphore>
 #include <string>
 
 // A text that one thread assigns whole and another copies; a reader never
@@ -21,15 +21,35 @@ class GuardedText {
     std::string m_text;
 };
 
-// A counting semaphore with an initial and a maximum count of 1.
+// A counting semaphore with an initial and a maximum count of 1. Built on a
+// mutex and a condition variable rather than std::binary_semaphore, whose
+// libstdc++ form can lose a release and leave a waiter asleep for good (GCC
+// bug 98033; the Windows build's step-lock test hung on it under Wine).
 class GameStepSemaphore {
   public:
-    void Acquire() { m_semaphore.acquire(); }
-    bool TryAcquire() { return m_semaphore.try_acquire(); }
-    void Release() { m_semaphore.release(); }
+    void Acquire() {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_available; });
+        m_available = false;
+    }
+    bool TryAcquire() {
+        std::lock_guard lock(m_mutex);
+        const bool was = m_available;
+        m_available = false;
+        return was;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_available = true;
+        }
+        m_released.notify_one();
+    }
 
   private:
-    std::binary_semaphore m_semaphore{1};
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_available = true;
 };
 
 // The single lock over the game-step semaphore. Created without taking it;
