@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,31 @@ TEST(SharedState, GameStepLockHeldStateSeenFromAnotherThread) {
     worker.join();
     second.join();
     EXPECT_TRUE(secondHasIt.load());
+    EXPECT_FALSE(g_gameStepLock.IsLocked());
+}
+
+// Threads taking the lock in turn many times: never two inside at once, and
+// no release lost (a lost one leaves a taker waiting for good).
+TEST(SharedState, GameStepLockUnderContention) {
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> takers;
+    for (int t = 0; t < 4; ++t) {
+        takers.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                g_gameStepLock.Lock();
+                if (inside.fetch_add(1) != 0) {
+                    overlaps.fetch_add(1);
+                }
+                inside.fetch_sub(1);
+                g_gameStepLock.Unlock();
+            }
+        });
+    }
+    for (std::thread& taker : takers) {
+        taker.join();
+    }
+    EXPECT_EQ(overlaps.load(), 0);
     EXPECT_FALSE(g_gameStepLock.IsLocked());
 }
 
