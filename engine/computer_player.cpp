@@ -164,19 +164,26 @@ int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
     // When every candidate loses (or the search was stopped) the first is kept.
     int chosen = 0;
     m_rootValue = -1;
+    // The positions after each candidate, for the fast search to ask of
+    // several at once.
+    std::vector<fast::Position> children;
+    for (int i = 0; i < moves.size; ++i) {
+        PlayListedMove(board, moves.list[i]);
+        children.push_back(fast::PositionOf(board));
+        board.TakeBack();
+    }
+    fast::LeafSettings leaf;
+    leaf.rule = typeid(*m_evaluator) == typeid(WldEvaluator) ? fast::LeafRule::kWinLossDraw
+                                                             : fast::LeafRule::kDiscDifference;
+    leaf.computerColor = board.m_computerColor;
     for (const int target : targets) {
-        int reaching = -1;
-        for (int i = 0; i < moves.size && !m_control.StopRequested(); ++i) {
-            reportUpTo(i + 1);
-            PlayListedMove(board, moves.list[i]);
-            // A reply of at most -target leaves the candidate at least target.
-            const int v = -SearchCandidate(board, depth - 1, -target, -target + 1);
-            board.TakeBack();
-            if (v >= target) {
-                reaching = i;
-                break;
-            }
-        }
+        // A reply of at most -target leaves the candidate at least target.
+        fast::SharedSearch& shared = fast::TheSharedSearch();
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        const std::uint64_t nodesBefore = shared.search.Nodes();
+        const int reaching = shared.search.FirstHeldTo(children, target, leaf, m_control,
+                                                       [&](int i) { reportUpTo(i + 1); });
+        m_searchCalls += shared.search.Nodes() - nodesBefore;
         if (reaching >= 0) {
             chosen = reaching;
             m_rootValue = target;

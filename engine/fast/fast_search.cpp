@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 #include "engine/fast/last_flips.h"
@@ -240,6 +241,11 @@ struct FastSearch::Pool {
     std::atomic<int> idle{0};
     // Whether the current search may split at all.
     std::atomic<bool> parallel{false};
+    // Work that every helper joins while it is open (FirstHeldTo), besides
+    // the split points.
+    std::function<void(SearchThread&)> job;
+    bool jobOpen = false;
+    int jobRunners = 0;
     bool quit = false;
 };
 
@@ -265,7 +271,16 @@ class SearchThread {
     template <bool kEmptiesToWinner>
     int End(const Position& p, int alpha, int beta, int empties);
     int WinLossDraw(const Position& p, int alpha, int beta, int empties);
+    // The search of p to the end of the game that Value() makes, with rule
+    // kWinLossDraw or kDiscDifference.
+    int ToTheEnd(LeafRule rule, const Position& p, int alpha, int beta);
     bool Aborted() const { return m_aborted; }
+    // While set, the search gives up once *cancelBelow falls below
+    // candidate (another thread found an earlier candidate that settles it).
+    void CancelWhenBelow(const std::atomic<int>* cancelBelow, int candidate) {
+        m_cancelBelow = cancelBelow;
+        m_candidate = candidate;
+    }
 
     // The helper threads' life: sleep until a split point has work, help
     // there, sleep again.
@@ -315,6 +330,8 @@ class SearchThread {
     std::atomic<std::uint64_t> m_published{0};
     std::uint64_t m_nextPoll = 0;
     bool m_aborted = false;
+    const std::atomic<int>* m_cancelBelow = nullptr;
+    int m_candidate = 0;
     // The innermost split point whose move this thread is searching.
     SplitPoint* m_split = nullptr;
 };
@@ -325,7 +342,9 @@ bool SearchThread::Poll() {
     if (m_index == 0) {
         m_search.m_control->ReportNodes(m_search.Nodes());
     }
-    if (m_search.m_control->StopRequested()) {
+    if (m_search.m_control->StopRequested() ||
+        (m_cancelBelow != nullptr &&
+         m_cancelBelow->load(std::memory_order_relaxed) < m_candidate)) {
         m_aborted = true;
     }
     return m_aborted;
@@ -856,6 +875,21 @@ void SearchThread::HelperLoop() {
     FastSearch::Pool& pool = *m_search.m_pool;
     std::unique_lock<std::mutex> lock(pool.mutex);
     while (!pool.quit) {
+        if (pool.jobOpen) {
+            const std::function<void(SearchThread&)>& job = pool.job;
+            ++pool.jobRunners;
+            lock.unlock();
+            job(*this);
+            lock.lock();
+            --pool.jobRunners;
+            pool.wake.notify_all();
+            // Once the job is closed and the caller has seen every runner
+            // leave, it may be replaced.
+            while (pool.jobOpen && !pool.quit) {
+                pool.wake.wait(lock);
+            }
+            continue;
+        }
         if (SplitPoint* work = FindWork(nullptr)) {
             lock.unlock();
             m_nextPoll = m_nodes + kPollInterval;
@@ -885,6 +919,25 @@ int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int emptie
         high = low + 1;
     }
     return Sign(End<false>(p, low, high, empties));
+}
+
+int SearchThread::ToTheEnd(LeafRule rule, const Position& p, int alpha, int beta) {
+    const int empties = p.Empties();
+    const bool gameOver =
+        empties == 0 || (Moves(p.own, p.opponent) == 0 && Moves(p.opponent, p.own) == 0);
+    if (rule == LeafRule::kWinLossDraw) {
+        return gameOver ? SignLeaf{}.Evaluate(p, 0, 0) : WinLossDraw(p, alpha, beta, empties);
+    }
+    if (gameOver) {
+        return DifferenceLeaf{}.Evaluate(p, 0, 0);
+    }
+    if (alpha >= 64) {
+        return 64;
+    }
+    if (beta <= -64) {
+        return -64;
+    }
+    return End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
 }
 
 FastSearch::FastSearch(std::size_t tableBytes)
@@ -1005,19 +1058,13 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
                                       beta, computerSide);
             break;
         case LeafRule::kWinLossDraw:
-            value = toEnd ? thread.WinLossDraw(p, alpha, beta, empties)
+            value = toEnd ? thread.ToTheEnd(leaf.rule, p, alpha, beta)
                           : thread.MiddleRoot(SignLeaf{}, p, limit, alpha, beta, computerSide);
             break;
         case LeafRule::kDiscDifference:
         case LeafRule::kLearned:
             if (toEnd) {
-                if (alpha >= 64) {
-                    value = 64;
-                } else if (beta <= -64) {
-                    value = -64;
-                } else {
-                    value = thread.End<false>(p, std::max(alpha, -65), std::min(beta, 65), empties);
-                }
+                value = thread.ToTheEnd(LeafRule::kDiscDifference, p, alpha, beta);
             } else {
                 value = thread.MiddleRoot(DifferenceLeaf{}, p, limit, alpha, beta, computerSide);
             }
@@ -1028,6 +1075,72 @@ int FastSearch::Value(const Board& board, int depth, int alpha, int beta, const 
     m_control = &kUncontrolled;
     GrowTableAfter(thread.Nodes() - nodesBefore);
     return thread.Aborted() ? -kSearchBound : value;
+}
+
+int FastSearch::FirstHeldTo(const std::vector<Position>& children, int target,
+                            const LeafSettings& leaf, const SearchControl& control,
+                            const std::function<void(int)>& onTaken) {
+    const int count = static_cast<int>(children.size());
+    const LeafRule rule =
+        leaf.rule == LeafRule::kWinLossDraw ? LeafRule::kWinLossDraw : LeafRule::kDiscDifference;
+    if (control.StopRequested()) {
+        return -1;
+    }
+    m_control = &control;
+    m_table.NewSearch();
+    const std::uint64_t nodesBefore = Nodes();
+    // Candidates are handed out in order; found is the earliest candidate
+    // known to hold the opponent, and a thread still searching a later one
+    // gives it up. An earlier candidate is never given up, so when found is
+    // settled every candidate before it has been shown not to.
+    std::atomic<int> next{0};
+    std::atomic<int> found{count};
+    auto work = [&](SearchThread& thread) {
+        while (true) {
+            const int i = next.fetch_add(1);
+            if (i >= count || i > found.load()) {
+                break;
+            }
+            if (&thread == m_threads.front().get()) {
+                onTaken(i);
+            }
+            thread.Begin();
+            thread.CancelWhenBelow(&found, i);
+            const int v =
+                thread.ToTheEnd(rule, children[static_cast<std::size_t>(i)], -target, -target + 1);
+            const bool aborted = thread.Aborted();
+            thread.CancelWhenBelow(nullptr, 0);
+            thread.Publish();
+            if (!aborted && v <= -target) {
+                int seen = found.load();
+                while (i < seen && !found.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    };
+    if (Threads() > 1) {
+        {
+            const std::lock_guard<std::mutex> lock(m_pool->mutex);
+            m_pool->job = work;
+            m_pool->jobOpen = true;
+        }
+        m_pool->wake.notify_all();
+    }
+    work(*m_threads.front());
+    if (Threads() > 1) {
+        std::unique_lock<std::mutex> lock(m_pool->mutex);
+        m_pool->jobOpen = false;
+        m_pool->wake.wait(lock, [&] { return m_pool->jobRunners == 0; });
+        m_pool->job = nullptr;
+        lock.unlock();
+        m_pool->wake.notify_all();
+    }
+    m_control = &kUncontrolled;
+    GrowTableAfter(Nodes() - nodesBefore);
+    if (control.StopRequested()) {
+        return -1;
+    }
+    return found.load() < count ? found.load() : -1;
 }
 
 void FastSearch::GrowTableAfter(std::uint64_t nodes) {

@@ -91,6 +91,18 @@ class FastSearch {
     int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
               const SearchControl& control = {});
 
+    // Of the positions after each of a position's candidate moves, given in
+    // the candidates' order, the index of the first in which the opponent is
+    // held to at most -target under perfect play (counted as leaf.rule
+    // counts: the sign for kWinLossDraw, the disc difference otherwise);
+    // -1 when none is, or when control stopped the search. The same answer
+    // as asking Value() of each in turn with the window (-target,
+    // -target + 1), but the threads ask of several candidates at once,
+    // each of its own. onTaken(i) runs on the calling thread as it takes
+    // candidate i, in increasing order.
+    int FirstHeldTo(const std::vector<Position>& children, int target, const LeafSettings& leaf,
+                    const SearchControl& control, const std::function<void(int)>& onTaken);
+
     // Solves the position to the end of the game. Stops early (with a
     // meaningless result) only when control asks it to.
     SolveResult Solve(const Board& board, const SearchControl& control = {});
