@@ -1,9 +1,13 @@
 // A solve shared among threads gives the single thread's answer: the same
-// score and the same first best move, whatever the threads' timing. Also run
-// under ThreadSanitizer.
+// score and the same first best move, whatever the threads' timing; so does
+// asking several candidates at once. Also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/fast/fast_search.h"
@@ -13,6 +17,23 @@ namespace {
 
 using fast::FastSearch;
 using fast::SolveResult;
+
+// The positions after each of the side to move's moves, in list order.
+std::vector<fast::Position> Children(Board board) {
+    std::vector<fast::Position> children;
+    for (const Move move : board.m_legalMoves[board.m_moveNumber]) {
+        board.PlayMove(move);
+        children.push_back(fast::PositionOf(board));
+        board.TakeBack();
+    }
+    return children;
+}
+
+fast::LeafSettings EndLeaf(fast::LeafRule rule) {
+    fast::LeafSettings leaf;
+    leaf.rule = rule;
+    return leaf;
+}
 
 TEST(ParallelSolve, AgreesWithOneThread) {
     // A small table, so the threads overwrite each other's entries often.
@@ -44,6 +65,69 @@ TEST(ParallelSolve, ThreadsComeAndGo) {
         EXPECT_EQ(search.Solve(board).score, expected.score);
     }
     EXPECT_GE(fast::HardwareThreads(), 1);
+}
+
+// The first candidate that holds the opponent to a value, asked of several
+// at once on two threads, is the one that asking each in turn finds, for
+// wins, draws and disc counts.
+TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
+    FastSearch single(std::size_t{1} << 18);
+    FastSearch shared(std::size_t{1} << 18);
+    shared.SetThreads(2);
+    int found = 0;
+    for (const std::string& text : search_test::PositionsWithEmpties(77, 12, 8)) {
+        Board board = search_test::FromText(text);
+        const std::vector<fast::Position> children = Children(board);
+        for (const auto& [rule, targets] :
+             {std::pair{fast::LeafRule::kWinLossDraw, std::vector<int>{1, 0, -1}},
+              std::pair{fast::LeafRule::kDiscDifference, std::vector<int>{8, 2, -4}}}) {
+            for (const int target : targets) {
+                int expected = -1;
+                for (std::size_t i = 0; i < children.size() && expected < 0; ++i) {
+                    board.PlayMove(board.m_legalMoves[board.m_moveNumber][i]);
+                    if (single.Value(board, 60, -target, -target + 1, EndLeaf(rule)) <= -target) {
+                        expected = static_cast<int>(i);
+                    }
+                    board.TakeBack();
+                }
+                std::vector<int> taken;
+                EXPECT_EQ(shared.FirstHeldTo(children, target, EndLeaf(rule), {},
+                                             [&](int i) { taken.push_back(i); }),
+                          expected)
+                    << text << " target " << target;
+                EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end()));
+                found += expected >= 0;
+            }
+        }
+    }
+    EXPECT_GT(found, 10);
+}
+
+// A stop ends every thread's search, none of the unfinished answers counts,
+// and the helper is free again for the next search.
+TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
+    FastSearch search(std::size_t{1} << 18);
+    search.SetThreads(2);
+    // 30 empty squares: far beyond what finishes in the time allowed.
+    const Board board = search_test::FromText(search_test::PositionsWithEmpties(61, 30, 1).front());
+    const std::vector<fast::Position> children = Children(board);
+    ASSERT_GE(children.size(), 2U);
+    std::atomic<bool> stop{false};
+    SearchControl control;
+    control.stop = &stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.store(true);
+    });
+    std::vector<int> taken;
+    EXPECT_EQ(search.FirstHeldTo(children, 64, EndLeaf(fast::LeafRule::kDiscDifference), control,
+                                 [&](int i) { taken.push_back(i); }),
+              -1);
+    stopper.join();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.front(), 0);
+    const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
+    EXPECT_EQ(search.Solve(small).score, FastSearch(std::size_t{1} << 18).Solve(small).score);
 }
 
 }  // namespace
