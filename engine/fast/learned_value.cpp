@@ -37,7 +37,9 @@ bool MapSquare(PatternKind kind, PatternSquare square, PatternSquare& mapped) {
 }
 
 constexpr char kMagic[8] = {'L', 'K', 'S', 'F', 'E', 'V', 'A', 'L'};
-constexpr std::uint32_t kVersion = 1;
+// Version 2 gives the length of every stage's codes, so that a stage can be
+// found without reading the ones before it.
+constexpr std::uint32_t kVersion = 2;
 
 // The CRC-32 of the file (the common polynomial), eight bytes a step:
 // fast enough to check at every start-up.
@@ -230,7 +232,9 @@ std::vector<std::uint8_t> EncodeWeights(const std::vector<StageWeights>& stages)
     // is followed by the length of its run, any other value is zigzag
     // coded.
     std::vector<std::uint8_t> payload;
+    std::vector<std::uint32_t> lengths;
     for (const StageWeights& stage : stages) {
+        const std::size_t stageStart = payload.size();
         for (std::size_t i = 0; i < stage.shared.size();) {
             const int value = stage.shared[i];
             if (value == 0) {
@@ -247,6 +251,10 @@ std::vector<std::uint8_t> EncodeWeights(const std::vector<StageWeights>& stages)
                 ++i;
             }
         }
+        lengths.push_back(static_cast<std::uint32_t>(payload.size() - stageStart));
+    }
+    for (const std::uint32_t length : lengths) {
+        PutU32(out, length);
     }
     PutU32(out, static_cast<std::uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
@@ -294,9 +302,18 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
             return refuse("stages must start at 0 empty squares and ascend to at most 60");
         }
     }
+    std::vector<std::uint32_t> lengths(stageCount);
+    std::uint64_t lengthsSum = 0;
+    for (std::uint32_t& length : lengths) {
+        length = in.U32();
+        lengthsSum += length;
+    }
     const std::uint32_t payloadSize = in.U32();
     if (!in.Ok() || payloadSize != body.size() - sizeof kMagic - in.Offset()) {
         return refuse("truncated or padded (payload length does not match)");
+    }
+    if (lengthsSum != payloadSize) {
+        return refuse("the stages' lengths do not add up to the payload length");
     }
 
     auto weights = std::make_shared<LearnedWeights>();
@@ -307,16 +324,23 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
         }
         weights->stageOf[empties] = static_cast<std::uint8_t>(s);
     }
-    // Every code is checked now, so a damaged file is refused at once; the
-    // tables are made when first used. A plain loop over the bytes: this
-    // runs at start-up.
     const std::size_t codesStart = sizeof kMagic + in.Offset();
     const std::uint8_t* const codes = body.data() + codesStart;
-    const std::size_t codesSize = body.size() - codesStart;
     const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
     std::size_t at = 0;
     for (std::uint32_t s = 0; s < stageCount; ++s) {
         weights->m_stageStart.push_back(at);
+        at += lengths[s];
+    }
+    weights->m_stageStart.push_back(at);
+    // The checksum has shown the bytes to be the ones written. Weights read
+    // from a file have every code checked now as well, so that a file
+    // written wrong is refused at once; the built-in ones were checked so
+    // when they were built in (a test reads their file), and their start-up
+    // pays only for the checksum. The tables are made when first used.
+    for (std::uint32_t s = 0; s < stageCount && !bytesLastForever; ++s) {
+        at = weights->m_stageStart[s];
+        const std::size_t codesSize = weights->m_stageStart[s + 1];
         std::size_t i = 0;
         while (i < sharedCount) {
             if (at >= codesSize) {
@@ -360,10 +384,9 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
             }
             i += run;
         }
-    }
-    in.Skip(at);
-    if (in.Offset() != body.size() - sizeof kMagic) {
-        return refuse("data after the last stage");
+        if (at != codesSize) {
+            return refuse("bytes after the last weight of stage " + std::to_string(s));
+        }
     }
     if (bytesLastForever) {
         weights->m_codes = body.subspan(codesStart);
@@ -383,11 +406,14 @@ const std::int16_t* LearnedWeights::Expand(int s) const {
     }
     const std::size_t sharedCount = static_cast<std::size_t>(SharedWeightCount());
     std::vector<std::int16_t> shared(sharedCount, 0);
-    Reader in(m_codes.subspan(m_stageStart[s]));
-    for (std::size_t i = 0; i < sharedCount;) {
+    Reader in(m_codes.subspan(m_stageStart[s], m_stageStart[s + 1] - m_stageStart[s]));
+    for (std::size_t i = 0; i < sharedCount && in.Ok();) {
         const std::uint32_t code = in.Varint();
         if (code == 0) {
-            i += in.Varint();
+            // A run that is not there ends the stage (only possible with
+            // codes that were never checked).
+            const std::uint32_t run = in.Varint();
+            i += run == 0 ? sharedCount : run;
         } else {
             shared[i++] = static_cast<std::int16_t>(code & 1 ? static_cast<int>((code + 1) / 2)
                                                              : -static_cast<int>(code / 2));
@@ -458,6 +484,10 @@ const Embedded& TheEmbedded() {
 }
 
 }  // namespace
+
+DecodedWeights DecodeBuiltInWeightsFully() {
+    return DecodeWeights({kEmbeddedWeights, kEmbeddedWeightsSize});
+}
 
 const LearnedValue* TheLearnedValue() {
     return TheEmbedded().value.get();

@@ -77,9 +77,10 @@ struct DecodedWeights {
     std::shared_ptr<const LearnedWeights> weights;  // null when refused
     std::string error;                              // why it was refused
 };
-// bytesLastForever: the bytes stay where they are for the rest of the
-// program (the built-in weights), so the weights read them there instead of
-// keeping a copy.
+// bytesLastForever: the built-in weights. Their bytes stay where they are
+// for the rest of the program, so the weights read them there instead of
+// keeping a copy; and their codes, checked when they were built in (a test
+// reads their file), are not checked again: only the checksum is.
 DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLastForever = false);
 DecodedWeights ReadWeightsFile(const std::string& path);
 
@@ -126,6 +127,9 @@ class LearnedValue {
 // missing or damaged, and then LearnedValueStatus() says why and the search
 // orders its moves as it did before it had them.
 const LearnedValue* TheLearnedValue();
+// The built-in weights read as a file is, with every code checked (a copy;
+// for the tests).
+DecodedWeights DecodeBuiltInWeightsFully();
 const std::string& LearnedValueStatus();
 
 }  // namespace fast

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -250,8 +253,71 @@ TEST(WeightsFile, DamagedFilesAreRefusedWithAReason) {
     EXPECT_NE(missing.error.find("/nonexistent/weights.bin"), std::string::npos);
 }
 
+// The CRC-32 the file ends with (the common polynomial), bit by bit.
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k) {
+            crc = crc & 1 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    return ~crc;
+}
+
+// Files written wrong but with a right checksum: refused by the checks of
+// their structure.
+TEST(WeightsFile, MisshapenFilesAreRefusedWithAReason) {
+    const std::vector<std::uint8_t> good = fast::EncodeWeights(RandomStages(7, {0, 30}));
+    // Magic, version, weights per stage, stages, the stages' first empty
+    // squares, the stages' lengths, the payload's length.
+    const std::size_t lengths = 8 + 4 + 4 + 4 + 2;
+    const std::size_t payload = lengths + 2 * 4 + 4;
+    auto forge = [&](const std::function<void(std::vector<std::uint8_t>&)>& change) {
+        std::vector<std::uint8_t> body(good.begin(), good.end() - 4);
+        change(body);
+        const std::uint32_t crc = Crc32(body);
+        for (int i = 0; i < 4; ++i) {
+            body.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+        }
+        return body;
+    };
+    const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases = {
+        {forge([](auto& b) { b[8] = 1; }), "version 1"},
+        {forge([&](auto& b) { ++b[lengths]; }), "do not add up"},
+        {forge([&](auto& b) {
+             ++b[lengths];
+             --b[lengths + 4];
+         }),
+         "stage 0"},
+        {forge([&](auto& b) {
+             for (int i = 0; i < 4; ++i) {
+                 b[payload + i] = 0xFF;
+             }
+         }),
+         "bad weight code in stage 0"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        const fast::DecodedWeights decoded = fast::DecodeWeights(bytes);
+        EXPECT_FALSE(decoded.weights) << reason;
+        EXPECT_NE(decoded.error.find(reason), std::string::npos) << decoded.error;
+    }
+}
+
+// At start-up only the built-in weights' checksum is checked, not their
+// codes: they must pass every check of a file and give the same tables.
 TEST(WeightsFile, TheBuiltInWeightsLoad) {
-    EXPECT_NE(fast::TheLearnedValue(), nullptr) << fast::LearnedValueStatus();
+    const fast::LearnedValue* builtIn = fast::TheLearnedValue();
+    ASSERT_NE(builtIn, nullptr) << fast::LearnedValueStatus();
+    const fast::DecodedWeights checked = fast::DecodeBuiltInWeightsFully();
+    ASSERT_TRUE(checked.weights) << checked.error;
+    ASSERT_EQ(checked.weights->stages, builtIn->Weights().stages);
+    for (int s = 0; s < checked.weights->stages; ++s) {
+        ASSERT_TRUE(std::equal(checked.weights->Stage(s),
+                               checked.weights->Stage(s) + fast::kStageWeights,
+                               builtIn->Weights().Stage(s)))
+            << "stage " << s;
+    }
 }
 
 }  // namespace
