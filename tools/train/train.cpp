@@ -490,7 +490,11 @@ int RunFit(const Options& options) {
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
-        const std::vector<Sample> samples = Collect(chunks, lo - overlap, hi + overlap);
+        // Positions beyond the block are labelled by searches into it, from
+        // this fit: they are not used even when their files are there, so a
+        // refit with every file present gives the weights of the first run.
+        const std::vector<Sample> samples =
+            Collect(chunks, lo - overlap, std::min(hi + overlap, fitLast));
         // Stages are fitted from the end of the game backwards; each leans
         // on the one after it in the game where its own data say little.
         const std::vector<double> prior = s > 0 ? weights[s - 1] : std::vector<double>(shared, 0.0);
