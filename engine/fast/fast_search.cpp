@@ -1096,7 +1096,7 @@ int FastSearch::FirstHeldTo(const std::vector<Position>& children, int target,
     std::atomic<int> next{0};
     std::atomic<int> found{count};
     auto work = [&](SearchThread& thread) {
-        while (true) {
+        while (!control.StopRequested()) {
             const int i = next.fetch_add(1);
             if (i >= count || i > found.load()) {
                 break;

@@ -119,13 +119,14 @@ TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stop.store(true);
     });
+    // Whether a candidate at least draws: no candidate settles that quickly
+    // (whether one takes every disc, say, is settled at once by stable discs).
     std::vector<int> taken;
-    EXPECT_EQ(search.FirstHeldTo(children, 64, EndLeaf(fast::LeafRule::kDiscDifference), control,
+    EXPECT_EQ(search.FirstHeldTo(children, 0, EndLeaf(fast::LeafRule::kDiscDifference), control,
                                  [&](int i) { taken.push_back(i); }),
               -1);
     stopper.join();
-    ASSERT_FALSE(taken.empty());
-    EXPECT_EQ(taken.front(), 0);
+    EXPECT_EQ(taken.size(), 1U) << "the calling thread asks of one candidate until the stop";
     const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
     EXPECT_EQ(search.Solve(small).score, FastSearch(std::size_t{1} << 18).Solve(small).score);
 }
