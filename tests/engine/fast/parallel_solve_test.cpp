@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/fast/fast_search.h"
@@ -108,24 +107,23 @@ TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
 TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
     FastSearch search(std::size_t{1} << 18);
     search.SetThreads(2);
-    // 30 empty squares: far beyond what finishes in the time allowed.
+    // 30 empty squares: no candidate is settled in the few thousand nodes
+    // before the first report.
     const Board board = search_test::FromText(search_test::PositionsWithEmpties(61, 30, 1).front());
     const std::vector<fast::Position> children = Children(board);
     ASSERT_GE(children.size(), 2U);
+    // Stopped once the calling thread first reports its nodes, well inside
+    // its first candidate.
     std::atomic<bool> stop{false};
     SearchControl control;
     control.stop = &stop;
-    std::thread stopper([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        stop.store(true);
-    });
+    control.nodes = [&stop](std::uint64_t) { stop.store(true); };
     // Whether a candidate at least draws: no candidate settles that quickly
     // (whether one takes every disc, say, is settled at once by stable discs).
     std::vector<int> taken;
     EXPECT_EQ(search.FirstHeldTo(children, 0, EndLeaf(fast::LeafRule::kDiscDifference), control,
                                  [&](int i) { taken.push_back(i); }),
               -1);
-    stopper.join();
     EXPECT_EQ(taken.size(), 1U) << "the calling thread asks of one candidate until the stop";
     const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
     EXPECT_EQ(search.Solve(small).score, FastSearch(std::size_t{1} << 18).Solve(small).score);
