@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -86,27 +87,38 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
     return alpha;
 }
 
-int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
-    if (m_useReferenceSearch) {
-        return Search(board, depth, alpha, beta);
-    }
-    // The fast search knows the three evaluators exactly, and nothing else.
+namespace {
+
+// The fast search's leaves for the evaluator: it knows the three evaluators
+// exactly, and nothing else.
+std::optional<fast::LeafSettings> FastLeaf(const Evaluator& evaluator, int computerColor) {
     fast::LeafSettings leaf;
-    if (typeid(*m_evaluator) == typeid(MiddleEvaluator)) {
+    if (typeid(evaluator) == typeid(MiddleEvaluator)) {
         leaf.rule = fast::LeafRule::kMiddle;
-        leaf.weights = static_cast<const MiddleEvaluator&>(*m_evaluator).Weights();
-    } else if (typeid(*m_evaluator) == typeid(WldEvaluator)) {
+        leaf.weights = static_cast<const MiddleEvaluator&>(evaluator).Weights();
+    } else if (typeid(evaluator) == typeid(WldEvaluator)) {
         leaf.rule = fast::LeafRule::kWinLossDraw;
-    } else if (typeid(*m_evaluator) == typeid(PerfectEvaluator)) {
+    } else if (typeid(evaluator) == typeid(PerfectEvaluator)) {
         leaf.rule = fast::LeafRule::kDiscDifference;
     } else {
+        return std::nullopt;
+    }
+    leaf.computerColor = computerColor;
+    return leaf;
+}
+
+}  // namespace
+
+int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
+    const std::optional<fast::LeafSettings> leaf =
+        m_useReferenceSearch ? std::nullopt : FastLeaf(*m_evaluator, board.m_computerColor);
+    if (!leaf) {
         return Search(board, depth, alpha, beta);
     }
-    leaf.computerColor = board.m_computerColor;
     fast::SharedSearch& shared = fast::TheSharedSearch();
     const std::lock_guard<std::mutex> lock(shared.mutex);
     const std::uint64_t nodesBefore = shared.search.Nodes();
-    const int value = shared.search.Value(board, depth, alpha, beta, leaf, m_control);
+    const int value = shared.search.Value(board, depth, alpha, beta, *leaf, m_control);
     m_searchCalls += shared.search.Nodes() - nodesBefore;
     return value;
 }
@@ -172,10 +184,7 @@ int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
         children.push_back(fast::PositionOf(board));
         board.TakeBack();
     }
-    fast::LeafSettings leaf;
-    leaf.rule = typeid(*m_evaluator) == typeid(WldEvaluator) ? fast::LeafRule::kWinLossDraw
-                                                             : fast::LeafRule::kDiscDifference;
-    leaf.computerColor = board.m_computerColor;
+    const fast::LeafSettings leaf = *FastLeaf(*m_evaluator, board.m_computerColor);
     for (const int target : targets) {
         // A reply of at most -target leaves the candidate at least target.
         fast::SharedSearch& shared = fast::TheSharedSearch();

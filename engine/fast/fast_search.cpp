@@ -271,8 +271,8 @@ class SearchThread {
     template <bool kEmptiesToWinner>
     int End(const Position& p, int alpha, int beta, int empties);
     int WinLossDraw(const Position& p, int alpha, int beta, int empties);
-    // The search of p to the end of the game that Value() makes, with rule
-    // kWinLossDraw or kDiscDifference.
+    // The search of p to the end of the game that Value() makes: the sign
+    // for kWinLossDraw, the disc difference for any other rule.
     int ToTheEnd(LeafRule rule, const Position& p, int alpha, int beta);
     bool Aborted() const { return m_aborted; }
     // While set, the search gives up once *cancelBelow falls below
@@ -1081,8 +1081,6 @@ int FastSearch::FirstHeldTo(const std::vector<Position>& children, int target,
                             const LeafSettings& leaf, const SearchControl& control,
                             const std::function<void(int)>& onTaken) {
     const int count = static_cast<int>(children.size());
-    const LeafRule rule =
-        leaf.rule == LeafRule::kWinLossDraw ? LeafRule::kWinLossDraw : LeafRule::kDiscDifference;
     if (control.StopRequested()) {
         return -1;
     }
@@ -1106,8 +1104,8 @@ int FastSearch::FirstHeldTo(const std::vector<Position>& children, int target,
             }
             thread.Begin();
             thread.CancelWhenBelow(&found, i);
-            const int v =
-                thread.ToTheEnd(rule, children[static_cast<std::size_t>(i)], -target, -target + 1);
+            const int v = thread.ToTheEnd(leaf.rule, children[static_cast<std::size_t>(i)], -target,
+                                          -target + 1);
             const bool aborted = thread.Aborted();
             thread.CancelWhenBelow(nullptr, 0);
             thread.Publish();

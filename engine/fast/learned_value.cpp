@@ -335,15 +335,15 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
     weights->m_stageStart.push_back(at);
     // The checksum has shown the bytes to be the ones written. Weights read
     // from a file have every code checked now as well, so that a file
-    // written wrong is refused at once; the built-in ones were checked so
-    // when they were built in (a test reads their file), and their start-up
+    // written wrong is refused at once; the built-in ones are checked so by
+    // a test (DecodeBuiltInWeightsFully), and their start-up
     // pays only for the checksum. The tables are made when first used.
     for (std::uint32_t s = 0; s < stageCount && !bytesLastForever; ++s) {
         at = weights->m_stageStart[s];
-        const std::size_t codesSize = weights->m_stageStart[s + 1];
+        const std::size_t stageEnd = weights->m_stageStart[s + 1];
         std::size_t i = 0;
         while (i < sharedCount) {
-            if (at >= codesSize) {
+            if (at >= stageEnd) {
                 return refuse("truncated weights in stage " + std::to_string(s));
             }
             const std::uint8_t byte = codes[at++];
@@ -355,7 +355,7 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
             std::uint32_t value = byte & 0x7F;
             int length = 1;
             for (std::uint8_t more = byte; more >= 0x80; ++length) {
-                if (at >= codesSize || length == 3) {
+                if (at >= stageEnd || length == 3) {
                     return refuse("bad weight code in stage " + std::to_string(s));
                 }
                 more = codes[at++];
@@ -370,7 +370,7 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
             }
             std::uint32_t run = 0;
             for (int shift = 0;; shift += 7) {
-                if (at >= codesSize || shift > 28) {
+                if (at >= stageEnd || shift > 28) {
                     return refuse("bad run of zero weights in stage " + std::to_string(s));
                 }
                 const std::uint8_t more = codes[at++];
@@ -384,7 +384,7 @@ DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLast
             }
             i += run;
         }
-        if (at != codesSize) {
+        if (at != stageEnd) {
             return refuse("bytes after the last weight of stage " + std::to_string(s));
         }
     }

@@ -79,8 +79,8 @@ struct DecodedWeights {
 };
 // bytesLastForever: the built-in weights. Their bytes stay where they are
 // for the rest of the program, so the weights read them there instead of
-// keeping a copy; and their codes, checked when they were built in (a test
-// reads their file), are not checked again: only the checksum is.
+// keeping a copy; and their codes, which a test checks
+// (DecodeBuiltInWeightsFully), are not checked again: only the checksum is.
 DecodedWeights DecodeWeights(std::span<const std::uint8_t> bytes, bool bytesLastForever = false);
 DecodedWeights ReadWeightsFile(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/fast/fast_search.h"
+#include "reference_root.h"
 #include "search_test_support.h"
 
 namespace {
@@ -26,12 +27,6 @@ std::vector<fast::Position> Children(Board board) {
         board.TakeBack();
     }
     return children;
-}
-
-fast::LeafSettings EndLeaf(fast::LeafRule rule) {
-    fast::LeafSettings leaf;
-    leaf.rule = rule;
-    return leaf;
 }
 
 TEST(ParallelSolve, AgreesWithOneThread) {
@@ -80,17 +75,18 @@ TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
         for (const auto& [rule, targets] :
              {std::pair{fast::LeafRule::kWinLossDraw, std::vector<int>{1, 0, -1}},
               std::pair{fast::LeafRule::kDiscDifference, std::vector<int>{8, 2, -4}}}) {
+            const fast::LeafSettings leaf = search_test::Stage{rule, 60}.Leaf(board);
             for (const int target : targets) {
                 int expected = -1;
                 for (std::size_t i = 0; i < children.size() && expected < 0; ++i) {
                     board.PlayMove(board.m_legalMoves[board.m_moveNumber][i]);
-                    if (single.Value(board, 60, -target, -target + 1, EndLeaf(rule)) <= -target) {
+                    if (single.Value(board, 60, -target, -target + 1, leaf) <= -target) {
                         expected = static_cast<int>(i);
                     }
                     board.TakeBack();
                 }
                 std::vector<int> taken;
-                EXPECT_EQ(shared.FirstHeldTo(children, target, EndLeaf(rule), {},
+                EXPECT_EQ(shared.FirstHeldTo(children, target, leaf, {},
                                              [&](int i) { taken.push_back(i); }),
                           expected)
                     << text << " target " << target;
@@ -120,9 +116,10 @@ TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
     control.nodes = [&stop](std::uint64_t) { stop.store(true); };
     // Whether a candidate at least draws: no candidate settles that quickly
     // (whether one takes every disc, say, is settled at once by stable discs).
+    const fast::LeafSettings leaf =
+        search_test::Stage{fast::LeafRule::kDiscDifference, 60}.Leaf(board);
     std::vector<int> taken;
-    EXPECT_EQ(search.FirstHeldTo(children, 0, EndLeaf(fast::LeafRule::kDiscDifference), control,
-                                 [&](int i) { taken.push_back(i); }),
+    EXPECT_EQ(search.FirstHeldTo(children, 0, leaf, control, [&](int i) { taken.push_back(i); }),
               -1);
     EXPECT_EQ(taken.size(), 1U) << "the calling thread asks of one candidate until the stop";
     const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
