@@ -5,14 +5,15 @@
 // draw 1/2) and for each level the median and the worst time of its
 // decisions (moves with a choice).
 //
-//   strength_bench [--openings FILE] [--count N] [--match A-B]... [--wall]
+//   strength_bench [--openings FILE] [--count N] [--match A-B]... [--wall] [--moves]
 //   strength_bench --generate
 //
 // --count plays only the first N openings; --match replaces the default
 // matches. Times are the searching thread's processor time, which is also
 // what the strongest level's budget is measured in here, so that other work
 // on a shared machine changes neither; --wall measures both on the wall
-// clock, as the game does. --generate prints a fresh opening list (the
+// clock, as the game does. --moves prints each game's moves after its result
+// (passes left out), to replay a lost game. --generate prints a fresh opening list (the
 // checked-in openings.txt was made this way) instead of playing.
 #include <algorithm>
 #include <chrono>
@@ -141,14 +142,16 @@ struct Options {
     std::size_t count = 0;
     std::vector<Match> matches;
     bool wall = false;
+    bool moves = false;
 };
 
 // Decision times of every level, in milliseconds, across all matches.
 std::map<int, std::vector<double>> g_times;
 
-// Plays one game; returns black's disc count minus white's.
+// Plays one game; returns black's disc count minus white's. moves gets the
+// moves played after the opening.
 int PlayGame(const Opening& opening, int blackLevel, int whiteLevel, std::uint32_t seed,
-             const Options& options) {
+             const Options& options, std::string& moves) {
     Board board = opening.board;
     ComputerPlayer black;
     ComputerPlayer white;
@@ -161,8 +164,11 @@ int PlayGame(const Opening& opening, int blackLevel, int whiteLevel, std::uint32
         board.m_computerColor = board.m_sideToMove;
         const bool choice = board.m_legalMoves[board.m_moveNumber].size() > 1;
         const nanoseconds start = clock();
-        ThinkAtLevel(player, board, level, random, clock);
+        const bool placed = ThinkAtLevel(player, board, level, random, clock);
         const nanoseconds spent = clock() - start;
+        if (placed) {
+            moves += MoveToText(player.m_chosenMove);
+        }
         if (choice) {
             g_times[level].push_back(std::chrono::duration<double, std::milli>(spent).count());
         }
@@ -193,6 +199,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.matches.push_back(match);
         } else if (arg == "--wall") {
             options.wall = true;
+        } else if (arg == "--moves") {
+            options.moves = true;
         } else if (arg.rfind("--benchmark", 0) == 0) {
             // Options meant for Google Benchmark programs run by the same script.
         } else {
@@ -215,7 +223,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: strength_bench [--openings FILE] [--count N] [--match A-B]... "
-                     "[--wall]\n"
+                     "[--wall] [--moves]\n"
                      "       strength_bench --generate\n";
         return 2;
     }
@@ -242,7 +250,9 @@ int main(int argc, char** argv) {
                 const int blackLevel = firstIsBlack ? match.first : match.second;
                 const int whiteLevel = firstIsBlack ? match.second : match.first;
                 const std::uint32_t seed = static_cast<std::uint32_t>(1000 * i + firstIsBlack);
-                const int difference = PlayGame(openings[i], blackLevel, whiteLevel, seed, options);
+                std::string moves;
+                const int difference =
+                    PlayGame(openings[i], blackLevel, whiteLevel, seed, options, moves);
                 const int forFirst = firstIsBlack ? difference : -difference;
                 if (forFirst > 0) {
                     ++score.wins;
@@ -253,6 +263,9 @@ int main(int argc, char** argv) {
                 }
                 std::printf("%d-%d  opening %2zu  black %d white %d  %+3d\n", match.first,
                             match.second, i + 1, blackLevel, whiteLevel, difference);
+                if (options.moves) {
+                    std::printf("    %s%s\n", openings[i].transcript.c_str(), moves.c_str());
+                }
                 std::fflush(stdout);
             }
         }
