@@ -12,9 +12,10 @@
 // matches. Times are the searching thread's processor time, which is also
 // what the strongest level's budget is measured in here, so that other work
 // on a shared machine changes neither; --wall measures both on the wall
-// clock, as the game does. --moves prints each game's moves after its result
-// (passes left out), to replay a lost game. --generate prints a fresh opening list (the
-// checked-in openings.txt was made this way) instead of playing.
+// clock, as the game does. --moves prints each game's moves after its
+// result (passes left out), to replay a lost game. --generate prints a fresh
+// opening list (the checked-in openings.txt was made this way) instead of
+// playing.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
