@@ -21,6 +21,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Debian's wine64 package alone puts its loader here; the wine package adds
 # /usr/bin/wine in front of it.
 find_program(LARKSTONEFOLD_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# Programs run through scripts/wine-run.sh, which starts again one that Wine
+# ended before it printed anything.
 if(LARKSTONEFOLD_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${LARKSTONEFOLD_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh ${LARKSTONEFOLD_WINE})
 endif()
