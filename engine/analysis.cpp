@@ -53,7 +53,7 @@ std::vector<MoveValue> EvaluateMoves(const Board& board, std::chrono::millisecon
     const bool certain = SolvedAtOnce(board);
     const bool trySolve = certain || root.Empties() - 1 <= kSolveEmpties;
     const nanoseconds estimateShare = trySolve ? whole / 4 : whole;
-    const fast::LeafSettings leaf = StrongLeaf(board.m_sideToMove, root.Empties());
+    const fast::LeafSettings leaf = StrongLeaf(board.m_sideToMove);
     root.Deepen(leaf, RootSearch::Values::kEvery, 60, estimateShare / 2, estimateShare);
     bool exact = false;
     if (trySolve && !timer.StopRequested()) {

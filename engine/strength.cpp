@@ -57,7 +57,7 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
                  std::mt19937& random) {
     const int empties = root.Empties();
     const fast::LeafSettings leaf =
-        level.strong ? StrongLeaf(computerColor, empties) : fast::GameMiddleLeaf(computerColor);
+        level.strong ? StrongLeaf(computerColor) : fast::GameMiddleLeaf(computerColor);
     if (empties <= level.winLossDrawEmpties) {
         root.Deepen(leaf, RootSearch::Values::kBest, kOrderingDepth, kNoLimit, kNoLimit);
         const bool exact = empties <= level.exactEmpties;
@@ -83,7 +83,7 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
 
 Move DecideStrongest(RootSearch& root, int computerColor) {
     const nanoseconds whole = kStrongestBudget;
-    const fast::LeafSettings leaf = StrongLeaf(computerColor, root.Empties());
+    const fast::LeafSettings leaf = StrongLeaf(computerColor);
     if (root.Empties() > kStrongestSolveEmpties) {
         // A new depth costs several times the one before: one started in the
         // second half of the budget would rarely finish.

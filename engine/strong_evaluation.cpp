@@ -4,22 +4,8 @@
 
 #include "engine/fast/learned_value.h"
 
-namespace {
-
-// From this many empty squares on the learned evaluation is the better judge
-// (its labels come from solved or nearly solved positions), but not before,
-// where its labels are searches on searches: 最強 with it from the first move
-// loses narrowly as black (README, the strength benchmark).
-constexpr int kLearnedLeavesFrom = 30;
-
-bool UseLearned(int empties) {
-    return empties <= kLearnedLeavesFrom && fast::TheLearnedValue() != nullptr;
-}
-
-}  // namespace
-
-fast::LeafSettings StrongLeaf(int computerColor, int empties) {
-    if (UseLearned(empties)) {
+fast::LeafSettings StrongLeaf(int computerColor) {
+    if (fast::TheLearnedValue() != nullptr) {
         // The weights have no wipe-out term, so no colour either.
         fast::LeafSettings leaf;
         leaf.rule = fast::LeafRule::kLearned;

@@ -5,12 +5,11 @@
 
 #include "engine/fast/fast_search.h"
 
-// How the leaves of a search from a position with `empties` empty squares
-// are valued: from the middle of the game on by the learned evaluation in
-// discs, before that (or when the learned weights could not be loaded) by
+// How the leaves of the strong searches are valued: by the learned
+// evaluation in discs, or, when the learned weights could not be loaded, by
 // the midgame features, computerColor being the side whose wipe-out they
 // punish, as in the specified computer.
-fast::LeafSettings StrongLeaf(int computerColor, int empties);
+fast::LeafSettings StrongLeaf(int computerColor);
 
 // A value that a search with `leaf` (made by StrongLeaf) found, as the final
 // disc difference it foretells for the side to move, -64 to 64.

@@ -12,9 +12,11 @@
 #     first EXACT_CHUNKS (the first weights order the solver's moves; a solved
 #     label wins), and their stages fitted;
 #  3. from 19 empty squares to 60, in blocks of stages, each position labelled
-#     by a 4-move search whose leaves use the stages already fitted, then the
-#     block fitted: the weights are learned from the end of the game
-#     backwards;
+#     by a search whose leaves use the stages already fitted, then the block
+#     fitted: the weights are learned from the end of the game backwards. The
+#     search goes 8 moves deep up to 23 empty squares, so that those labels
+#     rest on the stages solved exactly, 6 up to 35 (where 最強 judges by
+#     them) and 4 after that;
 #  4. each stage's constant from 26 empty squares on moved so that its mean
 #     agrees with the games' final results (the searched labels drift).
 # A game in ten (number ending in 9) is never fitted; its error is printed.
@@ -86,11 +88,10 @@ fit 15 18 "$data/weights-18.wts" "$data/weights-14.wts"
 
 echo "== searched labels, from the end backwards"
 previous=$data/weights-18.wts
-for block in 19:23 24:29 30:35 36:42 43:49 50:60; do
-    first=${block%:*}
-    last=${block#*:}
+for block in 19:23:8 24:29:6 30:35:6 36:39:4 40:42:4 43:45:4 46:49:4 50:53:4 54:57:4 58:60:4; do
+    IFS=: read -r first last depth <<<"$block"
     chunk_names | while read -r c; do
-        echo "$data/deep$last-$c.bin $train deep --games $data/games-$c.bin --first $first --last $last --depth 4 --weights $previous --out $data/deep$last-$c.bin"
+        echo "$data/deep$last-$c.bin $train deep --games $data/games-$c.bin --first $first --last $last --depth $depth --weights $previous --out $data/deep$last-$c.bin"
     done | run_all
     fit "$first" "$last" "$data/weights-$last.wts" "$previous"
     previous=$data/weights-$last.wts
