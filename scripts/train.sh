@@ -15,8 +15,10 @@
 #     by a search whose leaves use the stages already fitted, then the block
 #     fitted: the weights are learned from the end of the game backwards. The
 #     search goes 8 moves deep up to 23 empty squares, so that those labels
-#     rest on the stages solved exactly, 6 up to 35 (where 最強 judges by
-#     them) and 4 after that;
+#     rest on the stages solved exactly, 6 up to 35 and 4 after that. No
+#     block spans more moves than its search goes deep: a deeper position of
+#     the block would be searched into the block's own stages, not fitted
+#     yet, and the error would pass from block to block;
 #  4. each stage's constant from 26 empty squares on moved so that its mean
 #     agrees with the games' final results (the searched labels drift).
 # A game in ten (number ending in 9) is never fitted; its error is printed.
@@ -90,6 +92,10 @@ echo "== searched labels, from the end backwards"
 previous=$data/weights-18.wts
 for block in 19:23:8 24:29:6 30:35:6 36:39:4 40:42:4 43:45:4 46:49:4 50:53:4 54:57:4 58:60:4; do
     IFS=: read -r first last depth <<<"$block"
+    if ((last - first >= depth)); then
+        echo "train.sh: block $first-$last spans more moves than its $depth-move search" >&2
+        exit 1
+    fi
     chunk_names | while read -r c; do
         echo "$data/deep$last-$c.bin $train deep --games $data/games-$c.bin --first $first --last $last --depth $depth --weights $previous --out $data/deep$last-$c.bin"
     done | run_all
@@ -98,8 +104,8 @@ for block in 19:23:8 24:29:6 30:35:6 36:39:4 40:42:4 43:45:4 46:49:4 50:53:4 54:
 done
 
 echo "== constants of the stages from 26 empty squares on moved to the games' results"
-# Each searched block inherits the bias of the one it searches into; by the
-# opening it is tens of discs (see recentre in tools/train/train.cpp).
+# Each searched block inherits the bias of the one it searches into: a few
+# discs by the opening (see recentre in tools/train/train.cpp).
 nice -n 19 "$train" recentre --data "$data" --weights "$previous" --first 26 \
     --out engine/fast/learned_weights.bin
 echo "train.sh: wrote engine/fast/learned_weights.bin in $((SECONDS - start)) s"

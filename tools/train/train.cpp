@@ -552,7 +552,7 @@ int RunFit(const Options& options) {
 // Searched labels carry a small bias against the side to move (the last
 // ply's maximum over noisy values favours the side that chose it), and each
 // block of stages, labelled by searching into the one before, adds its own:
-// far from the end the constants drift by tens of discs. The games' own
+// far from the end the constants drift by a few discs. The games' own
 // final results are noisy but unbiased, so each stage's constant is moved
 // until its mean prediction is theirs; the patterns' weights stay.
 
