@@ -107,6 +107,21 @@ std::optional<fast::LeafSettings> FastLeaf(const Evaluator& evaluator, int compu
     return leaf;
 }
 
+// The lent engine, or the shared one under its lock.
+struct EngineInUse {
+    explicit EngineInUse(fast::FastSearch* lent) {
+        if (lent != nullptr) {
+            search = lent;
+        } else {
+            fast::SharedSearch& shared = fast::TheSharedSearch();
+            lock = std::unique_lock<std::mutex>(shared.mutex);
+            search = &shared.search;
+        }
+    }
+    std::unique_lock<std::mutex> lock;
+    fast::FastSearch* search;
+};
+
 }  // namespace
 
 int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
@@ -115,11 +130,10 @@ int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta
     if (!leaf) {
         return Search(board, depth, alpha, beta);
     }
-    fast::SharedSearch& shared = fast::TheSharedSearch();
-    const std::lock_guard<std::mutex> lock(shared.mutex);
-    const std::uint64_t nodesBefore = shared.search.Nodes();
-    const int value = shared.search.Value(board, depth, alpha, beta, *leaf, m_control);
-    m_searchCalls += shared.search.Nodes() - nodesBefore;
+    EngineInUse engine(m_engine);
+    const std::uint64_t nodesBefore = engine.search->Nodes();
+    const int value = engine.search->Value(board, depth, alpha, beta, *leaf, m_control);
+    m_searchCalls += engine.search->Nodes() - nodesBefore;
     return value;
 }
 
@@ -187,12 +201,11 @@ int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
     const fast::LeafSettings leaf = *FastLeaf(*m_evaluator, board.m_computerColor);
     for (const int target : targets) {
         // A reply of at most -target leaves the candidate at least target.
-        fast::SharedSearch& shared = fast::TheSharedSearch();
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        const std::uint64_t nodesBefore = shared.search.Nodes();
-        const int reaching = shared.search.FirstHeldTo(children, target, leaf, m_control,
-                                                       [&](int i) { reportUpTo(i + 1); });
-        m_searchCalls += shared.search.Nodes() - nodesBefore;
+        EngineInUse engine(m_engine);
+        const std::uint64_t nodesBefore = engine.search->Nodes();
+        const int reaching = engine.search->FirstHeldTo(children, target, leaf, m_control,
+                                                        [&](int i) { reportUpTo(i + 1); });
+        m_searchCalls += engine.search->Nodes() - nodesBefore;
         if (reaching >= 0) {
             chosen = reaching;
             m_rootValue = target;

@@ -11,6 +11,10 @@
 #include "engine/evaluator.h"
 #include "engine/search_control.h"
 
+namespace fast {
+class FastSearch;
+}
+
 // The status text while the top level of a decision searches move, with
 // `remaining` candidates left including this one.
 std::string ProgressText(Move move, int remaining);
@@ -43,6 +47,9 @@ class ComputerPlayer {
 
     // What stops the search and where its progress goes; set by the owner.
     SearchControl m_control;
+    // The engine the searches run on, lent by its owner; none: the one the
+    // whole process shares.
+    fast::FastSearch* m_engine = nullptr;
     // Lent to the search for one decision; none at any other time.
     Evaluator* m_evaluator = nullptr;
     int m_midgameDepth = 8;

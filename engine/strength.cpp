@@ -117,10 +117,15 @@ bool ThinkAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt1993
     }
     Move chosen = moves.front();
     if (moves.size() > 1) {
-        fast::SharedSearch& shared = fast::TheSharedSearch();
-        const std::lock_guard<std::mutex> lock(shared.mutex);
+        std::unique_lock<std::mutex> lock;
+        fast::FastSearch* search = computer.m_engine;
+        if (search == nullptr) {
+            fast::SharedSearch& shared = fast::TheSharedSearch();
+            lock = std::unique_lock<std::mutex>(shared.mutex);
+            search = &shared.search;
+        }
         SearchBudget budget(computer.m_control, clock);
-        RootSearch root(board, shared.search, budget);
+        RootSearch root(board, *search, budget);
         root.ReportProgress(true);
         chosen = level == kStrongestLevel
                      ? DecideStrongest(root, board.m_computerColor)
