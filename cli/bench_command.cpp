@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "cli/commands.h"
 #include "engine/computer_player.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/strength.h"
 
 namespace {
@@ -84,8 +84,7 @@ int RunBench(const Arguments& args, std::istream&, std::ostream& out, std::ostre
             return 1;
         }
         board.m_computerColor = board.m_sideToMove;
-        fast::FastSearch engine;
-        engine.SetThreads(1);
+        fast::Engine engine;
         std::string move;
         std::string value;
         std::uint64_t nodes = 0;
@@ -100,14 +99,15 @@ int RunBench(const Arguments& args, std::istream&, std::ostream& out, std::ostre
             // The levels that pick among near-best moves pick the same way
             // every time.
             std::mt19937 random(1);
-            const bool placed = ThinkAtLevel(computer, board, bench.task, random);
-            move = placed ? MoveToText(computer.m_chosenMove) : "pass";
-            value = computer.m_searchRan ? std::to_string(computer.m_rootValue) : "-";
-            nodes = computer.m_searchCalls;
+            const Decision decision = DecideAtLevel(computer, board, bench.task, random);
+            move = decision.placed ? MoveToText(decision.move) : "pass";
+            value = decision.searched ? std::to_string(decision.value) : "-";
+            nodes = decision.nodes;
         }
         total += nodes;
-        out << number << '\t' << (bench.task == kSolve ? "solve" : "level " + std::to_string(bench.task))
-            << '\t' << move << '\t' << value << '\t' << nodes << '\n';
+        out << number << '\t'
+            << (bench.task == kSolve ? "solve" : "level " + std::to_string(bench.task)) << '\t'
+            << move << '\t' << value << '\t' << nodes << '\n';
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

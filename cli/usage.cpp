@@ -5,7 +5,7 @@ std::string UsageText() {
            "\n"
            "  perft DEPTH [POSITION SIDE]\n"
            "      leaves of the game tree DEPTH half-moves deep (passes count)\n"
-           "  think [--level N] [--seed S]\n"
+           "  think [--level N] [--seed S] [--threads T]\n"
            "      reads 'POSITION SIDE [COMPUTER]' lines; prints the computer's move,\n"
            "      root value, searched nodes and milliseconds; N is the strength,\n"
            "      1 (weakest) to 6 (strongest), 4 the game's standard computer\n"
@@ -13,10 +13,10 @@ std::string UsageText() {
            "      reads 'POSITION SIDE' lines; prints a best move, the exact final disc\n"
            "      difference, nodes and milliseconds; N threads (the machine's cores by\n"
            "      default) share each solve\n"
-           "  hint [--budget MS]\n"
+           "  hint [--budget MS] [--threads N]\n"
            "      reads 'POSITION SIDE' lines; prints each legal move with its value\n"
            "      (final disc difference for the mover) and exact or estimate\n"
-           "  analyze FILE [--budget MS]\n"
+           "  analyze FILE [--budget MS] [--threads N]\n"
            "      reviews the game of a .dat record stone by stone: the move played,\n"
            "      the best move, their values and the loss; each side's total loss\n"
            "  bench\n"
@@ -28,5 +28,6 @@ std::string UsageText() {
            "      writes the game of TRANSCRIPT (f5d6c3...) as a .dat record file\n"
            "\n"
            "A position is 64 characters A1..H1, A2..H8 (X black, O white, - empty);\n"
-           "SIDE is X or O.\n";
+           "SIDE is X or O. think, solve, hint and analyze search on as many threads as\n"
+           "the machine has unless --threads says otherwise.\n";
 }
