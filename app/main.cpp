@@ -12,8 +12,10 @@
 
 #include "app/larkstonefold_app.h"
 #include "app/qt_message.h"
+#include "record/file_io.h"
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     // QApplication has taken out its own options.
     const CommandLineInfo commandLine = ParseCommandLine(application.arguments().mid(1));

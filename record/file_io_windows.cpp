@@ -197,6 +197,8 @@ std::string Utf8FromPath(const fs::path& path) {
     return utf8;
 }
 
+void IgnoreFileSizeSignal() {}
+
 bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes,
                          int& error) {
     if (path.empty()) {
