@@ -162,6 +162,11 @@ TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
     Item(*Menu(), "pasteRecord")->trigger();
     ASSERT_EQ(m_messages.m_texts.size(), 1u);
     EXPECT_EQ(m_messages.m_texts[0], "貼り付けた棋譜の 4 手目「a1」はその局面では打てません。");
+    // A move in other letters is named whole.
+    QGuiApplication::clipboard()->setText(QStringLiteral("f5d6あい"));
+    Item(*Menu(), "pasteRecord")->trigger();
+    ASSERT_EQ(m_messages.m_texts.size(), 2u);
+    EXPECT_EQ(m_messages.m_texts[1], "貼り付けた棋譜の 3 手目「あい」はマスの名前ではありません。");
     EXPECT_EQ(Document().m_moveCount, 5);
     EXPECT_EQ(ListRows(), 5);
 }
