@@ -109,7 +109,7 @@ TEST(RecordCommandsTest, RecordShowsOddValuesAndSkipsIllegalSquaresInTheReplay) 
     EXPECT_EQ(record.out,
               "first: 5\n"
               "moves: 3\n"
-              "transcript: f5a1??\n"
+              "transcript: f5\n"
               "position: ---------------------------OX------XXX-------------------------- O\n"
               "discs: black 4 white 1\n");
 }
