@@ -10,6 +10,8 @@
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
 #include "app/version.h"
+#include "engine/fast/learned_value.h"
+#include "flow/message.h"
 #include "record/document.h"
 
 namespace {
@@ -99,7 +101,17 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     }
     m_frame->show();
     m_frame->RunIdlePass();
+    ReportDamagedWeights();
     return true;
+}
+
+void CLarkstonefoldApp::ReportDamagedWeights() {
+    // The program still plays with the midgame features in their place, but
+    // 上級, 最強 and the hints are weaker and their values differ: the player
+    // hears it once, when the window opens.
+    if (fast::TheLearnedValue() == nullptr) {
+        ShowMessage(kDamagedWeightsMessage, MessageIcon::Warning);
+    }
 }
 
 void CLarkstonefoldApp::OnAppAbout() {

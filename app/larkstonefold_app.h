@@ -28,6 +28,11 @@ struct CommandLineInfo {
 CommandLineInfo ParseCommandLine(const QStringList& arguments);
 QString CommandLineUsage();
 
+// Shown once at start-up when the built-in learned weights could not be read.
+inline constexpr const char* kDamagedWeightsMessage =
+    "組み込みの学習済み評価が壊れているため読み込めませんでした。"
+    "強さ「上級」「最強」とヒントは、代わりに中盤の評価で考えます（弱くなります）。";
+
 class CLarkstonefoldApp {
   public:
     // The per-user settings live under this name and the application's.
@@ -65,6 +70,7 @@ class CLarkstonefoldApp {
 
   private:
     std::unique_ptr<QSettings> OpenSettings() const;
+    void ReportDamagedWeights();
     void AddToRecentFileList(const QString& path);
 
     RecentFileList m_recentFiles;

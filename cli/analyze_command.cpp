@@ -10,6 +10,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/record_input.h"
 #include "engine/analysis.h"
@@ -88,6 +89,7 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
         }
     }
 
+    NoteMissingLearnedWeights(err, "analyze", kEstimatesFromMidgameFeatures);
     SideTotal black;
     SideTotal white;
     board.Reset();

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/position_lines.h"
 #include "engine/fast/fast_search.h"
 
@@ -63,10 +64,8 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
 
     fast::FastSearch search;
     search.SetThreads(threads);
-    if (search.Learned() == nullptr) {
-        err << "larkstonefold-cli solve: " << fast::LearnedValueStatus()
-            << "; moves are ordered without them (slower, the same answers)\n";
-    }
+    NoteMissingLearnedWeights(err, "solve",
+                              "moves are ordered without them (slower, the same answers)");
     for (const PositionLine& line : lines) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t nodesBefore = search.Nodes();

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/computer_player.h"
@@ -69,6 +70,11 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
         }
         ++i;
     }
+    if (level > kStandardLevel) {
+        NoteMissingLearnedWeights(
+            err, "think",
+            "levels 5 and 6 value positions by the midgame features instead (weaker play)");
+    }
     std::mt19937 random(seed);
     PositionLineReader reader(in, 1, "[COMPUTER]");
     for (PositionLine line;;) {
@@ -84,12 +90,15 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
         }
         Board& board = line.board;
 
+        // Printed as solve prints it: "pass" when the side to move has no move
+        // but the game goes on, "none" when it is over.
+        const bool over = board.IsGameOver();
         ComputerPlayer computer;
         const auto start = std::chrono::steady_clock::now();
         const bool placed = ThinkAtLevel(computer, board, level, random);
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
-        out << (placed ? MoveToText(computer.m_chosenMove) : "pass") << '\t';
+        out << (placed ? MoveToText(computer.m_chosenMove) : over ? "none" : "pass") << '\t';
         if (computer.m_searchRan) {
             out << computer.m_rootValue;
         } else {
