@@ -9,6 +9,7 @@
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
+#include "app/settings_file.h"
 #include "app/version.h"
 #include "engine/fast/learned_value.h"
 #include "flow/message.h"
@@ -68,9 +69,7 @@ CLarkstonefoldApp::~CLarkstonefoldApp() {
 }
 
 std::unique_ptr<QSettings> CLarkstonefoldApp::OpenSettings() const {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QString::fromUtf8(kSettingsKey),
-                                       QString::fromUtf8(kApplicationName));
+    return OpenSettingsFile(QString::fromUtf8(kSettingsKey), QString::fromUtf8(kApplicationName));
 }
 
 bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
@@ -86,7 +85,9 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     QApplication::setWindowIcon(icon);
 
     // The recent files are known before the window exists.
-    m_recentFiles.Load(*OpenSettings());
+    if (std::unique_ptr<QSettings> settings = OpenSettings()) {
+        m_recentFiles.Load(*settings);
+    }
 
     m_document = std::make_unique<CLarkstonefoldDoc>();
     m_frame = std::make_unique<CMainFrame>(*this, *m_document);

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <numbers>
 
+#include "app/settings_file.h"
 #include "flow/shared_state.h"
 
 MessageRecorder::MessageRecorder() {
@@ -42,6 +43,7 @@ DialogRecorder::~DialogRecorder() {
 
 PrivateSettings::PrivateSettings() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
+    SetSettingsFolder(m_folder.path());
 }
 
 std::unique_ptr<CLarkstonefoldApp> StartApplication(const CommandLineInfo& commandLine) {

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -12,6 +14,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <memory>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "app/resource_ids.h"
 #include "flow/shared_state.h"
@@ -101,6 +107,38 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     EXPECT_TRUE(View().Options().showLegalMoves);
     EXPECT_EQ(View().m_game.m_level, 2);
     EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
+}
+
+// A pipe where a settings file belongs (or anything else that is not a
+// regular file) would block the start for ever: it means the defaults, and
+// it is left as it was.
+TEST_F(ContextMenuTest, SettingsFilesThatAreNotRegularFilesMeanTheDefaults) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "no named pipes in the file system";
+#else
+    Item(*Menu(), "level2")->trigger();
+    Item(*Menu(), "legalMoves")->trigger();
+    m_app.reset();
+    const QDir folder(m_settings.Path());
+    const QString options = folder.filePath(QStringLiteral("Larkstonefold/options.ini"));
+    const QString recent = folder.filePath(QString::fromUtf8(CLarkstonefoldApp::kSettingsKey) +
+                                           QStringLiteral("/Larkstonefold.ini"));
+    for (const QString& path : {options, recent}) {
+        folder.mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    }
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(View().m_game.m_level, 4);
+    EXPECT_FALSE(View().Options().showLegalMoves);
+    EXPECT_TRUE(m_app->RecentFiles().Files().isEmpty());
+    Item(*Menu(), "level5")->trigger();
+    m_app.reset();
+    for (const QString& path : {options, recent}) {
+        EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString() << " is still the pipe";
+    }
+#endif
 }
 
 TEST_F(ContextMenuTest, AHintShowsOverThePictureUntilTheMove) {
