@@ -59,6 +59,10 @@ std::string Utf8FromPath(const fs::path& path) {
     return path.string();
 }
 
+bool IsWritableFile(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), W_OK) == 0;
+}
+
 void IgnoreFileSizeSignal() {
     // Asked at every save, not once: a handler someone installed on purpose
     // stays, and a default restored since (in a child process, say) is

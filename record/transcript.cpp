@@ -17,10 +17,11 @@ bool IsBlank(std::string_view c) {
 // sequence), so that every byte belongs to exactly one character.
 std::size_t CharacterLength(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                             : byte >= 0xE0                  ? 3
-                                             : byte >= 0xC2 && byte <= 0xDF  ? 2
-                                                                             : 0;
+    const std::size_t length = byte < 0x80                    ? 1
+                               : byte >= 0xF0 && byte <= 0xF4 ? 4
+                               : byte >= 0xE0 && byte <= 0xEF ? 3
+                               : byte >= 0xC2 && byte <= 0xDF ? 2
+                                                              : 0;
     if (length == 0 || at + length > text.size()) {
         return 1;
     }

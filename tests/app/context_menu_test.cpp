@@ -132,7 +132,7 @@ TEST_F(ContextMenuTest, SettingsFilesThatAreNotRegularFilesMeanTheDefaults) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(View().m_game.m_level, 4);
     EXPECT_FALSE(View().Options().showLegalMoves);
-    EXPECT_TRUE(m_app->RecentFiles().Files().isEmpty());
+    EXPECT_TRUE(m_app->RecentFiles().Files().empty());
     Item(*Menu(), "level5")->trigger();
     m_app.reset();
     for (const QString& path : {options, recent}) {
@@ -209,19 +209,6 @@ TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
     EXPECT_EQ(ListRows(), 5);
 }
 
-// Dropped as a file manager drops it: one local file.
-void Drop(QWidget& window, const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    if (!enter.isAccepted()) {
-        return;
-    }
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
-}
-
 TEST_F(ContextMenuTest, ARecordDroppedOnTheWindowOpensUnlessAGameRuns) {
     const QString path = QDir(m_settings.Path()).filePath(QStringLiteral("dropped.dat"));
     {
@@ -232,11 +219,11 @@ TEST_F(ContextMenuTest, ARecordDroppedOnTheWindowOpensUnlessAGameRuns) {
     }
     UseQuickComputer();
     NewGame("PLAYER");
-    Drop(Frame(), path);
+    Drop(Frame(), QUrl::fromLocalFile(path));
     EXPECT_EQ(Document().m_moveCount, 0) << "refused during a game";
 
     Frame().OnCommand(ID_GAME_STOP);
-    Drop(Frame(), path);
+    Drop(Frame(), QUrl::fromLocalFile(path));
     EXPECT_EQ(Document().m_moveCount, 3);
     EXPECT_EQ(Document().GetPathName(), path.toStdString());
     EXPECT_EQ(View().m_comboFirstPlayer->currentText(), QStringLiteral("COMPUTER"));

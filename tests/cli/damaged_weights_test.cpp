@@ -15,13 +15,11 @@ namespace {
 using namespace cli_test;
 using namespace record_test;
 
-const std::string kStart =
-    "---------------------------OX------XO--------------------------- X\n";
+const std::string kStart = "---------------------------OX------XO--------------------------- X\n";
 
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + 1)) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
         ++count;
     }
     return count;
