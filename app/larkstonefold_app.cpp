@@ -1,7 +1,7 @@
 #include "app/larkstonefold_app.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QIcon>
 #include <QSettings>
 
@@ -9,43 +9,56 @@
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
+#include "app/settings_file.h"
 #include "app/version.h"
+#include "engine/fast/learned_value.h"
+#include "flow/message.h"
 #include "record/document.h"
+#include "record/file_io.h"
 
 namespace {
 
 // A name typed without an extension gets the record's.
-QString WithRecordExtension(const QString& name) {
-    const QFileInfo info(name);
-    if (!info.suffix().isEmpty()) {
+std::string WithRecordExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < file.size()) {
         return name;
     }
-    return name.endsWith(QLatin1Char('.')) ? name + QStringLiteral("dat")
-                                           : name + QStringLiteral(".dat");
+    return dot != std::string::npos ? name + "dat" : name + ".dat";
+}
+
+// Names as the toolkit shows and takes them, and as the file layer takes them.
+QString ShownName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string FileLayerName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
 }
 
 }  // namespace
 
-QString CommandLineUsage() {
-    return QStringLiteral("usage: larkstonefold [RECORD.dat]\n");
+std::string CommandLineUsage() {
+    return "usage: larkstonefold [RECORD.dat]\n";
 }
 
-CommandLineInfo ParseCommandLine(const QStringList& arguments) {
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineInfo info;
-    for (const QString& argument : arguments) {
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
             info.m_action = CommandLineInfo::Action::ShowHelp;
             return info;
         }
-        if (argument.startsWith(QLatin1Char('-')) && argument != QStringLiteral("-")) {
+        if (argument.starts_with('-') && argument != "-") {
             info.m_action = CommandLineInfo::Action::Wrong;
-            info.m_error = QStringLiteral("unknown option '%1'").arg(argument);
+            info.m_error = "unknown option '" + argument + "'";
             return info;
         }
         if (info.m_action == CommandLineInfo::Action::FileOpen) {
             info.m_action = CommandLineInfo::Action::Wrong;
-            info.m_error = QStringLiteral("one record file at most, but '%1' follows '%2'")
-                               .arg(argument, info.m_fileName);
+            info.m_error =
+                "one record file at most, but '" + argument + "' follows '" + info.m_fileName + "'";
             return info;
         }
         info.m_action = CommandLineInfo::Action::FileOpen;
@@ -66,9 +79,7 @@ CLarkstonefoldApp::~CLarkstonefoldApp() {
 }
 
 std::unique_ptr<QSettings> CLarkstonefoldApp::OpenSettings() const {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QString::fromUtf8(kSettingsKey),
-                                       QString::fromUtf8(kApplicationName));
+    return OpenSettingsFile(QString::fromUtf8(kSettingsKey), QString::fromUtf8(kApplicationName));
 }
 
 bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
@@ -84,7 +95,9 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     QApplication::setWindowIcon(icon);
 
     // The recent files are known before the window exists.
-    m_recentFiles.Load(*OpenSettings());
+    if (std::unique_ptr<QSettings> settings = OpenSettings()) {
+        m_recentFiles.Load(*settings);
+    }
 
     m_document = std::make_unique<CLarkstonefoldDoc>();
     m_frame = std::make_unique<CMainFrame>(*this, *m_document);
@@ -99,7 +112,17 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
     }
     m_frame->show();
     m_frame->RunIdlePass();
+    ReportDamagedWeights();
     return true;
+}
+
+void CLarkstonefoldApp::ReportDamagedWeights() {
+    // The program still plays with the midgame features in their place, but
+    // 上級, 最強 and the hints are weaker and their values differ: the player
+    // hears it once, when the window opens.
+    if (fast::TheLearnedValue() == nullptr) {
+        ShowMessage(kDamagedWeightsMessage, MessageIcon::Warning);
+    }
 }
 
 void CLarkstonefoldApp::OnAppAbout() {
@@ -117,69 +140,64 @@ void CLarkstonefoldApp::OnFileNew() {
 void CLarkstonefoldApp::OnFileOpen() {
     const QString path = AskOpenFileName(m_frame.get());
     if (!path.isEmpty()) {
-        OpenDocumentFile(path);
+        OpenDocumentFile(FileLayerName(path));
     }
 }
 
-bool CLarkstonefoldApp::OpenDocumentFile(const QString& path) {
-    if (!m_document->OnOpenDocument(path.toStdString())) {
+bool CLarkstonefoldApp::OpenDocumentFile(const std::string& path) {
+    if (!m_document->OnOpenDocument(path)) {
         return false;
     }
-    AddToRecentFileList(QString::fromStdString(m_document->GetPathName()));
+    AddToRecentFileList(m_document->GetPathName());
     m_frame->View()->OnInitialUpdate();
     return true;
 }
 
 void CLarkstonefoldApp::OnOpenRecentFile(int index) {
-    const QStringList& files = m_recentFiles.Files();
-    if (index < 0 || index >= files.size()) {
+    const std::vector<std::string>& files = m_recentFiles.Files();
+    if (index < 0 || index >= static_cast<int>(files.size())) {
         return;
     }
-    const QString path = files[index];
+    const std::string path = files[static_cast<std::size_t>(index)];
     if (!OpenDocumentFile(path)) {
         // A file that can no longer be read leaves the list.
-        m_recentFiles.Remove(static_cast<int>(m_recentFiles.Files().indexOf(path)));
+        m_recentFiles.Remove(path);
         m_frame->SetRecentFiles(m_recentFiles.Files());
     }
 }
 
 void CLarkstonefoldApp::OnFileSave() {
-    const QString path = QString::fromStdString(m_document->GetPathName());
-    const QFileInfo file(path);
+    const std::string path = m_document->GetPathName();
     // Gone or read-only: ask for a name, as Save As does.
-    if (path.isEmpty() || !file.exists() || !file.isWritable()) {
-        DoSave(QString());
-    } else {
-        DoSave(path);
-    }
+    DoSave(IsWritableFile(path) ? path : std::string());
 }
 
 void CLarkstonefoldApp::OnFileSaveAs() {
-    DoSave(QString());
+    DoSave(std::string());
 }
 
-bool CLarkstonefoldApp::DoSave(const QString& path) {
-    QString name = path;
-    if (name.isEmpty()) {
-        QString proposed = QString::fromStdString(m_document->GetPathName());
-        if (proposed.isEmpty()) {
-            proposed = QString::fromStdString(m_document->GetTitle()) + QStringLiteral(".dat");
+bool CLarkstonefoldApp::DoSave(const std::string& path) {
+    std::string name = path;
+    if (name.empty()) {
+        std::string proposed = m_document->GetPathName();
+        if (proposed.empty()) {
+            proposed = m_document->GetTitle() + ".dat";
         }
-        name = AskSaveFileName(m_frame.get(), proposed);
-        if (name.isEmpty()) {
+        const QString answer = AskSaveFileName(m_frame.get(), ShownName(proposed));
+        if (answer.isEmpty()) {
             return false;
         }
-        name = WithRecordExtension(name);
+        name = WithRecordExtension(FileLayerName(answer));
     }
     // A failed save leaves whatever file was there; the message is shown.
-    if (!m_document->OnSaveDocument(name.toStdString())) {
+    if (!m_document->OnSaveDocument(name)) {
         return false;
     }
-    AddToRecentFileList(QString::fromStdString(m_document->GetPathName()));
+    AddToRecentFileList(m_document->GetPathName());
     return true;
 }
 
-void CLarkstonefoldApp::AddToRecentFileList(const QString& path) {
+void CLarkstonefoldApp::AddToRecentFileList(const std::string& path) {
     m_recentFiles.Add(path);
     m_frame->SetRecentFiles(m_recentFiles.Files());
 }

@@ -4,9 +4,9 @@
 // their dialogs and the recent-file list.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/recent_file_list.h"
 
@@ -18,15 +18,21 @@ class QSettings;
 struct CommandLineInfo {
     enum class Action { FileNew, FileOpen, ShowHelp, Wrong };
     Action m_action = Action::FileNew;
-    // The record to open, for FileOpen.
-    QString m_fileName;
+    // The record to open, for FileOpen: the argument's bytes as given, which
+    // need not be UTF-8, so that any file the system can name opens.
+    std::string m_fileName;
     // What is wrong, for Wrong.
-    QString m_error;
+    std::string m_error;
 };
 
 // arguments: those after the program's name, Qt's own already taken out.
-CommandLineInfo ParseCommandLine(const QStringList& arguments);
-QString CommandLineUsage();
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineUsage();
+
+// Shown once at start-up when the built-in learned weights could not be read.
+inline constexpr const char* kDamagedWeightsMessage =
+    "組み込みの学習済み評価が壊れているため読み込めませんでした。"
+    "強さ「上級」「最強」とヒントは、代わりに中盤の評価で考えます（弱くなります）。";
 
 class CLarkstonefoldApp {
   public:
@@ -53,11 +59,12 @@ class CLarkstonefoldApp {
     void OnOpenRecentFile(int index);
 
     // Opens the record at path into the document and the view; false, with
-    // the document's message shown, when it could not be read.
-    bool OpenDocumentFile(const QString& path);
+    // the document's message shown, when it could not be read. Paths are the
+    // file layer's: UTF-8 where the system's names are, else their bytes.
+    bool OpenDocumentFile(const std::string& path);
     // Saves to path, or asks for a name when path is empty; false when
     // cancelled or failed (the failure's message shown).
-    bool DoSave(const QString& path);
+    bool DoSave(const std::string& path);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CLarkstonefoldDoc* Document() const { return m_document.get(); }
@@ -65,7 +72,8 @@ class CLarkstonefoldApp {
 
   private:
     std::unique_ptr<QSettings> OpenSettings() const;
-    void AddToRecentFileList(const QString& path);
+    void ReportDamagedWeights();
+    void AddToRecentFileList(const std::string& path);
 
     RecentFileList m_recentFiles;
     // The document outlives the frame and its view, which point at it.

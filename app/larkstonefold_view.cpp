@@ -18,6 +18,7 @@
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
+#include "record/move_rows.h"
 
 namespace {
 
@@ -71,13 +72,6 @@ QRect StoneFrame(int frame, int scale) {
 
 QString CountText(int count) {
     return QString::number(count) + QStringLiteral(" ");
-}
-
-QString ColumnLetter(int x) {
-    if (x < 1 || x > 8) {
-        return QStringLiteral("?");
-    }
-    return QString(QChar('A' + x - 1));
 }
 
 constexpr const char* kControlIdProperty = "controlId";
@@ -250,10 +244,11 @@ void CLarkstonefoldView::OnInitialUpdate() {
 }
 
 void CLarkstonefoldView::AddMoveRow(int moveIndex, int color, Move square) {
-    auto* row = new QTreeWidgetItem(
-        QStringList{QString::number(moveIndex + 1),
-                    color == Black ? QStringLiteral("黒") : QStringLiteral("白"),
-                    ColumnLetter(square.x), QString::number(square.y)});
+    QStringList texts;
+    for (const std::string& text : MoveRowTexts(moveIndex, color, square)) {
+        texts.append(QString::fromStdString(text));
+    }
+    auto* row = new QTreeWidgetItem(texts);
     m_listMoves->addTopLevelItem(row);
     m_listMoves->scrollToItem(row);
 }

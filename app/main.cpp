@@ -9,21 +9,27 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/larkstonefold_app.h"
 #include "app/qt_message.h"
+#include "record/file_io.h"
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QApplication application(argc, argv);
-    // QApplication has taken out its own options.
-    const CommandLineInfo commandLine = ParseCommandLine(application.arguments().mid(1));
+    // QApplication has taken its own options out of argv. The rest are taken
+    // as bytes: a record's name need not be UTF-8.
+    const CommandLineInfo commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.m_action == CommandLineInfo::Action::ShowHelp) {
-        std::fputs(qPrintable(CommandLineUsage()), stdout);
+        std::fputs(CommandLineUsage().c_str(), stdout);
         return 0;
     }
     if (commandLine.m_action == CommandLineInfo::Action::Wrong) {
-        std::fprintf(stderr, "larkstonefold: %s\n%s", qPrintable(commandLine.m_error),
-                     qPrintable(CommandLineUsage()));
+        std::fprintf(stderr, "larkstonefold: %s\n%s", commandLine.m_error.c_str(),
+                     CommandLineUsage().c_str());
         return 2;
     }
     // The toolkit's own dialogs (the file dialogs above all) speak the

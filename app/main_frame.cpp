@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/larkstonefold_app.h"
 #include "app/larkstonefold_view.h"
@@ -278,11 +280,14 @@ void CMainFrame::OnCommand(int id) {
     ScheduleIdlePass();
 }
 
-void CMainFrame::SetRecentFiles(const QStringList& files) {
+void CMainFrame::SetRecentFiles(const std::vector<std::string>& files) {
     for (int i = 0; i < m_recentFileActions.size(); ++i) {
         QAction* action = m_recentFileActions[i];
-        if (i < files.size()) {
-            QString shown = QDir::toNativeSeparators(files[i]);
+        if (i < static_cast<int>(files.size())) {
+            // A name that is not UTF-8 shows its other bytes as replacement
+            // characters; it still opens, by its bytes.
+            QString shown = QDir::toNativeSeparators(
+                QFile::decodeName(QByteArray::fromStdString(files[static_cast<std::size_t>(i)])));
             shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
             action->setVisible(true);
@@ -290,7 +295,7 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
             action->setVisible(false);
         }
     }
-    m_recentPlaceholder->setVisible(files.isEmpty());
+    m_recentPlaceholder->setVisible(files.empty());
 }
 
 void CMainFrame::OnUpdateStatusText() {
@@ -367,23 +372,29 @@ bool CMainFrame::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-QString CMainFrame::DroppedFile(const QMimeData* data) {
+std::string CMainFrame::DroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().front().isLocalFile()) {
-        return QString();
+        return std::string();
     }
-    return data->urls().front().toLocalFile();
+    // The name's bytes from the address itself: as text (toLocalFile) a name
+    // that is not UTF-8 would lose its other bytes.
+    const QUrl& url = data->urls().front();
+    if (!url.host().isEmpty()) {
+        return QFile::encodeName(url.toLocalFile()).toStdString();
+    }
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (FileCommandsAvailable() && !DroppedFile(event->mimeData()).isEmpty()) {
+    if (FileCommandsAvailable() && !DroppedFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
-    if (!FileCommandsAvailable() || path.isEmpty()) {
+    const std::string path = DroppedFile(event->mimeData());
+    if (!FileCommandsAvailable() || path.empty()) {
         return;
     }
     event->acceptProposedAction();

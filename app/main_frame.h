@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <string>
+#include <vector>
 
 #include "app/command_state.h"
 
@@ -49,7 +51,7 @@ class CMainFrame : public QMainWindow {
     // Refreshes the panes and the states of every menu item.
     void RunIdlePass();
     // Shows the recent files in the File menu, most recent first.
-    void SetRecentFiles(const QStringList& files);
+    void SetRecentFiles(const std::vector<std::string>& files);
 
     void OnUpdateStatusText();
     void OnUpdateModeText();
@@ -66,7 +68,8 @@ class CMainFrame : public QMainWindow {
 
   private:
     // The one local file a drag carries, if it carries exactly that.
-    static QString DroppedFile(const QMimeData* data);
+    // The dropped file's name as the file layer takes it, or empty.
+    static std::string DroppedFile(const QMimeData* data);
     void PreCreateWindow();
     void OnCreate(CLarkstonefoldDoc& document);
     void CreateMenus();

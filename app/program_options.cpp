@@ -3,11 +3,12 @@
 #include <QSettings>
 #include <memory>
 
+#include "app/settings_file.h"
+
 namespace {
 
 std::unique_ptr<QSettings> OptionsFile() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Larkstonefold"), QStringLiteral("options"));
+    return OpenSettingsFile(QStringLiteral("Larkstonefold"), QStringLiteral("options"));
 }
 
 }  // namespace
@@ -15,6 +16,9 @@ std::unique_ptr<QSettings> OptionsFile() {
 ProgramOptions ProgramOptions::Load() {
     const std::unique_ptr<QSettings> file = OptionsFile();
     ProgramOptions options;
+    if (!file) {
+        return options;
+    }
     bool read = false;
     const int level = file->value(QStringLiteral("computer/level")).toInt(&read);
     if (read && level >= 1 && level <= 6) {
@@ -26,6 +30,9 @@ ProgramOptions ProgramOptions::Load() {
 
 void ProgramOptions::Save() const {
     const std::unique_ptr<QSettings> file = OptionsFile();
+    if (!file) {
+        return;
+    }
     file->setValue(QStringLiteral("computer/level"), level);
     file->setValue(QStringLiteral("board/showLegalMoves"), showLegalMoves);
 }

@@ -1,6 +1,7 @@
 #include "app/recent_file_list.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -16,9 +17,12 @@ void RecentFileList::Load(QSettings& settings) {
     m_files.clear();
     settings.beginGroup(kSection);
     for (int i = 0; i < kMaxFiles; ++i) {
-        const QString path = settings.value(EntryKey(i)).toString();
-        if (!path.isEmpty() && !m_files.contains(path)) {
-            m_files.append(path);
+        const QVariant value = settings.value(EntryKey(i));
+        const std::string path = value.typeId() == QMetaType::QByteArray
+                                     ? value.toByteArray().toStdString()
+                                     : value.toString().toStdString();
+        if (!path.empty() && std::find(m_files.begin(), m_files.end(), path) == m_files.end()) {
+            m_files.push_back(path);
         }
     }
     settings.endGroup();
@@ -27,8 +31,17 @@ void RecentFileList::Load(QSettings& settings) {
 void RecentFileList::Save(QSettings& settings) const {
     settings.beginGroup(kSection);
     for (int i = 0; i < kMaxFiles; ++i) {
-        if (i < m_files.size()) {
-            settings.setValue(EntryKey(i), m_files[i]);
+        if (i < static_cast<int>(m_files.size())) {
+            const QByteArray bytes =
+                QByteArray::fromStdString(m_files[static_cast<std::size_t>(i)]);
+            const QString text = QString::fromUtf8(bytes);
+            // Text that reads back as the same bytes stays readable in the
+            // file; any other name is kept as bytes.
+            if (text.toUtf8() == bytes) {
+                settings.setValue(EntryKey(i), text);
+            } else {
+                settings.setValue(EntryKey(i), bytes);
+            }
         } else {
             settings.remove(EntryKey(i));
         }
@@ -37,16 +50,14 @@ void RecentFileList::Save(QSettings& settings) const {
     settings.sync();
 }
 
-void RecentFileList::Add(const QString& path) {
-    m_files.removeAll(path);
-    m_files.prepend(path);
-    while (m_files.size() > kMaxFiles) {
-        m_files.removeLast();
+void RecentFileList::Add(const std::string& path) {
+    Remove(path);
+    m_files.insert(m_files.begin(), path);
+    if (m_files.size() > kMaxFiles) {
+        m_files.resize(kMaxFiles);
     }
 }
 
-void RecentFileList::Remove(int index) {
-    if (index >= 0 && index < m_files.size()) {
-        m_files.removeAt(index);
-    }
+void RecentFileList::Remove(const std::string& path) {
+    std::erase(m_files, path);
 }

@@ -10,6 +10,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/record_input.h"
 #include "engine/analysis.h"
@@ -99,6 +100,7 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
         }
     }
 
+    NoteMissingLearnedWeights(err, "analyze", kEstimatesFromMidgameFeatures);
     fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     SideTotal black;
     SideTotal white;

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/analysis.h"
@@ -40,6 +41,7 @@ int RunHint(const Arguments& args, std::istream& in, std::ostream& out, std::ost
             return kUsageError;
         }
     }
+    NoteMissingLearnedWeights(err, "hint", kEstimatesFromMidgameFeatures);
     fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     PositionLineReader reader(in);
     for (PositionLine line; reader.Next(line, err, "hint", kUsage);) {

@@ -4,8 +4,10 @@
 
 #include "cli/commands.h"
 #include "cli/program_arguments.h"
+#include "record/file_io.h"
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     Arguments args;
     if (!ProgramArguments(argc, argv, args, std::cerr)) {
         return kUsageError;

@@ -5,6 +5,7 @@
 #include "cli/record_input.h"
 #include "record/document.h"
 #include "record/record_replay.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -40,13 +41,12 @@ int RunRecord(const Arguments& args, std::istream&, std::ostream& out, std::ostr
     }
 
     // Replayed as NEXT replays it: an entry that is off the board or not a
-    // legal move there is skipped, and said so.
-    std::string transcript;
+    // legal move there is skipped, and said so, and is not in the transcript.
+    const std::string transcript = TranscriptOf(document, document.m_moveCount);
     Board board;
     board.m_computerColor = document.m_firstPlayer;
     for (int i = 0; i < document.m_moveCount; ++i) {
         const Move square{document.m_moveX[i], document.m_moveY[i]};
-        transcript += MoveToText(square);
         if (ApplyRecordEntry(board, document, i)) {
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/fast/engine.h"
@@ -60,10 +61,8 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
     }
 
     fast::Engine search(fast::Engine::kDefaultTableBytes, threads);
-    if (search.Learned() == nullptr) {
-        err << "larkstonefold-cli solve: " << fast::LearnedValueStatus()
-            << "; moves are ordered without them (slower, the same answers)\n";
-    }
+    NoteMissingLearnedWeights(err, "solve",
+                              "moves are ordered without them (slower, the same answers)");
     for (const PositionLine& line : lines) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t nodesBefore = search.Nodes();

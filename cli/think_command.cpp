@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "cli/commands.h"
+#include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/computer_player.h"
@@ -78,6 +79,11 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
         }
         ++i;
     }
+    if (level > kStandardLevel) {
+        NoteMissingLearnedWeights(
+            err, "think",
+            "levels 5 and 6 value positions by the midgame features instead (weaker play)");
+    }
     std::mt19937 random(seed);
     fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     PositionLineReader reader(in, 1, "[COMPUTER]");
@@ -94,13 +100,16 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
         }
         Board& board = line.board;
 
+        // Printed as solve prints it: "pass" when the side to move has no move
+        // but the game goes on, "none" when it is over.
+        const bool over = board.IsGameOver();
         ComputerPlayer computer;
         computer.m_engine = &engine;
         const auto start = std::chrono::steady_clock::now();
         const Decision decision = DecideAtLevel(computer, board, level, random);
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
-        out << (decision.placed ? MoveToText(decision.move) : "pass") << '\t';
+        out << (decision.placed ? MoveToText(decision.move) : over ? "none" : "pass") << '\t';
         if (decision.searched) {
             out << decision.value;
         } else {

@@ -1,10 +1,14 @@
-// Feeds arbitrary bytes to the record reader as a file's contents, replays
-// whatever it accepted, and checks that an accepted record written out again
-// reads back the same.
+// Feeds arbitrary bytes to the record reader as a file's contents, from
+// memory and through the stream reader that opening a file uses (also a
+// stream that ends before the length it promised, as a file that shrinks while
+// it is read), replays whatever it accepted, and checks that an accepted
+// record written out again reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <sstream>
+#include <string>
 
 #include "board/board.h"
 #include "flow/message.h"
@@ -44,6 +48,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         document.DeleteContents();
     }
     Check(document.m_moveCount >= 0 && document.m_moveCount <= CLarkstonefoldDoc::kMaxEntries);
+
+    // The same bytes from a stream read the same.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::istringstream stream(text);
+    CLarkstonefoldDoc streamed;
+    Archive fromStream(stream, size);
+    streamed.Serialize(fromStream);
+    if (fromStream.Failed()) {
+        streamed.DeleteContents();
+    }
+    Check(fromStream.Failed() == archive.Failed() && SameRecord(document, streamed));
+
+    // A stream that holds less than it was said to: never more than the
+    // memory reader accepts, and what it accepts is the same record.
+    std::istringstream shorter(text);
+    CLarkstonefoldDoc cut;
+    Archive fromShorter(shorter, size + 64);
+    cut.Serialize(fromShorter);
+    if (fromShorter.Failed()) {
+        cut.DeleteContents();
+    } else {
+        Check(!archive.Failed() && SameRecord(document, cut));
+    }
 
     Board board;
     ReplayRecord(board, document);

@@ -49,6 +49,18 @@ bool OpenForReading(const std::string& path, std::ifstream& stream, std::uint64_
 // temporary file is left, and error holds the errno value.
 bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes, int& error);
 
+// True when path names an existing file that we may write to; false when it
+// is gone, read-only, or cannot be named to the system. (Save asks for a new
+// name then.)
+bool IsWritableFile(const std::string& path);
+
+// Makes a write beyond the user's file size limit (ulimit -f) fail with
+// EFBIG, as a full disk does, instead of ending the program with SIGXFSZ
+// before the save can clean up or say why. ReplaceFileContents does it
+// itself; the programs also do it at start, for every other file they write.
+// Nothing on systems without the signal.
+void IgnoreFileSizeSignal();
+
 // The cause in English, for the command line.
 std::string DescribeFileError(int error);
 // The cause in Japanese, for message boxes; ends with "。".

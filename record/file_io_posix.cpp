@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -58,8 +59,23 @@ std::string Utf8FromPath(const fs::path& path) {
     return path.string();
 }
 
+bool IsWritableFile(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), W_OK) == 0;
+}
+
+void IgnoreFileSizeSignal() {
+    // Asked at every save, not once: a handler someone installed on purpose
+    // stays, and a default restored since (in a child process, say) is
+    // ignored again.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+}
+
 bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes,
                          int& error) {
+    IgnoreFileSizeSignal();
     if (path.empty()) {
         error = ENOENT;
         return false;

@@ -197,6 +197,18 @@ std::string Utf8FromPath(const fs::path& path) {
     return utf8;
 }
 
+bool IsWritableFile(const std::string& path) {
+    fs::path name;
+    int error = 0;
+    if (path.empty() || !PathFromUtf8(path, name, error)) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+void IgnoreFileSizeSignal() {}
+
 bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes,
                          int& error) {
     if (path.empty()) {

@@ -98,10 +98,15 @@ void ReplayController::OnBackClicked() {
     if (back > 0) {
         m_window.SelectMoveRow(back - 1);
     }
-    m_game.m_board.TakeBack();
-    // Two stones of one colour in a row: the other side passed between them.
-    if (back > 0 && m_document.m_moveColor[back] == m_document.m_moveColor[back - 1]) {
-        m_game.m_board.TakeBack();
+    // The position NEXT showed one press earlier: the entries before it played
+    // again from the start. Undoing the last half-move instead would, after an
+    // entry NEXT skipped (off the board, not legal, or two of one colour that
+    // were no pass), show a position NEXT never showed.
+    Board& board = m_game.m_board;
+    board.m_computerColor = m_game.m_firstPlayer;
+    board.Reset();
+    for (int entry = 0; entry < back; ++entry) {
+        ApplyRecordEntry(board, m_document, entry);
     }
     m_window.PlayStoneSound();
     m_window.DrawBoard();

@@ -8,7 +8,10 @@
 
 #include "record/document.h"
 
-// The squares of the first `count` entries of the record, in order.
+// The stones that the first `count` entries of the record put on the board
+// when replayed as NEXT replays them, in order. An entry that the replay
+// skips (off the board, not legal there) is not in it, so the text is always
+// a game that can be read back.
 std::string TranscriptOf(const CLarkstonefoldDoc& document, int count);
 
 // What is wrong with a transcript: its first bad move.
@@ -17,9 +20,12 @@ struct TranscriptProblem {
     Kind kind = Kind::NotASquare;
     // From 1.
     int moveNumber = 0;
-    // As written.
+    // As written: two whole characters (or what is left at the end), each
+    // one byte in ASCII, up to four in UTF-8.
     std::string move;
-    // Where its first and last characters stand in the text, from 0.
+    // Where its first and last characters stand in the text, counted in
+    // characters from 0. A byte that does not begin a UTF-8 character counts
+    // as one.
     std::size_t offset = 0;
     std::size_t lastOffset = 0;
     // The position it was tried in, for NotLegal.

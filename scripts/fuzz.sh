@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the record reader's fuzz target with clang and libFuzzer and runs it
-# for SECONDS (default 60) on a scratch copy of the checked-in seed corpus.
+# for SECONDS (default 60) on a scratch copy of the checked-in seed corpus,
+# with the format's tokens as a dictionary (fuzz/record.dict).
 # Fails on any crash, leak or sanitizer report; the input that caused it is
 # kept and its path printed.
 set -euo pipefail
@@ -24,7 +25,7 @@ status=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$folder/fuzz/record_reader_fuzz" "$work/corpus" \
-    -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -dict=fuzz/record.dict -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$work/artifacts/" -print_final_stats=1 || status=$?
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then

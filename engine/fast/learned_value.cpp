@@ -5,6 +5,8 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/fast/whole_file.h"
+
 namespace fast {
 
 // The weights built into the program (generated from learned_weights.bin).
@@ -430,14 +432,16 @@ const std::int16_t* LearnedWeights::Expand(int s) const {
 }
 
 DecodedWeights ReadWeightsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Every stage as plain 16-bit weights, and room for the header, is more
+    // than any weights file holds (the built-in one is 3.2 MB).
+    constexpr std::uintmax_t kMostBytes = std::uintmax_t{64} << 20;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, kMostBytes, bytes, error)) {
         DecodedWeights result;
-        result.error = "cannot open " + path;
+        result.error = error;
         return result;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     DecodedWeights result = DecodeWeights(bytes);
     if (!result.weights) {
         result.error = path + ": " + result.error;

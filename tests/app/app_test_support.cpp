@@ -1,10 +1,15 @@
 #include "app_test_support.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 #include <QThread>
+#include <QWidget>
 #include <numbers>
 
+#include "app/settings_file.h"
 #include "flow/shared_state.h"
 
 MessageRecorder::MessageRecorder() {
@@ -42,6 +47,7 @@ DialogRecorder::~DialogRecorder() {
 
 PrivateSettings::PrivateSettings() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
+    SetSettingsFolder(m_folder.path());
 }
 
 std::unique_ptr<CLarkstonefoldApp> StartApplication(const CommandLineInfo& commandLine) {
@@ -54,6 +60,18 @@ std::unique_ptr<CLarkstonefoldApp> StartApplication(const CommandLineInfo& comma
     }
     ProcessEvents();
     return app;
+}
+
+void Drop(QWidget& window, const QUrl& url) {
+    QMimeData data;
+    data.setUrls({url});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return;
+    }
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
 }
 
 void ProcessEvents() {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ std::unique_ptr<CLarkstonefoldApp> StartApplication(
 
 // Lets queued calls and timers run.
 void ProcessEvents();
+
+// Drops url on window as a file manager drops one file: the drag enters, and
+// the drop follows if it was accepted.
+void Drop(QWidget& window, const QUrl& url);
 
 // The width in device pixels of the edge between a white stone and the field,
 // from a square block holding one stone frame at any scale: the pixels that

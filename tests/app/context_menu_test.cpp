@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -12,6 +14,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <memory>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "app/resource_ids.h"
 #include "flow/shared_state.h"
@@ -103,6 +109,38 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
 }
 
+// A pipe where a settings file belongs (or anything else that is not a
+// regular file) would block the start for ever: it means the defaults, and
+// it is left as it was.
+TEST_F(ContextMenuTest, SettingsFilesThatAreNotRegularFilesMeanTheDefaults) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "no named pipes in the file system";
+#else
+    Item(*Menu(), "level2")->trigger();
+    Item(*Menu(), "legalMoves")->trigger();
+    m_app.reset();
+    const QDir folder(m_settings.Path());
+    const QString options = folder.filePath(QStringLiteral("Larkstonefold/options.ini"));
+    const QString recent = folder.filePath(QString::fromUtf8(CLarkstonefoldApp::kSettingsKey) +
+                                           QStringLiteral("/Larkstonefold.ini"));
+    for (const QString& path : {options, recent}) {
+        folder.mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    }
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(View().m_game.m_level, 4);
+    EXPECT_FALSE(View().Options().showLegalMoves);
+    EXPECT_TRUE(m_app->RecentFiles().Files().empty());
+    Item(*Menu(), "level5")->trigger();
+    m_app.reset();
+    for (const QString& path : {options, recent}) {
+        EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString() << " is still the pipe";
+    }
+#endif
+}
+
 TEST_F(ContextMenuTest, AHintShowsOverThePictureUntilTheMove) {
     NewGame("PLAYER");
     const QPoint d3 = SquareCenter({4, 3});
@@ -162,21 +200,13 @@ TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
     Item(*Menu(), "pasteRecord")->trigger();
     ASSERT_EQ(m_messages.m_texts.size(), 1u);
     EXPECT_EQ(m_messages.m_texts[0], "貼り付けた棋譜の 4 手目「a1」はその局面では打てません。");
+    // A move in other letters is named whole.
+    QGuiApplication::clipboard()->setText(QStringLiteral("f5d6あい"));
+    Item(*Menu(), "pasteRecord")->trigger();
+    ASSERT_EQ(m_messages.m_texts.size(), 2u);
+    EXPECT_EQ(m_messages.m_texts[1], "貼り付けた棋譜の 3 手目「あい」はマスの名前ではありません。");
     EXPECT_EQ(Document().m_moveCount, 5);
     EXPECT_EQ(ListRows(), 5);
-}
-
-// Dropped as a file manager drops it: one local file.
-void Drop(QWidget& window, const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    if (!enter.isAccepted()) {
-        return;
-    }
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
 }
 
 TEST_F(ContextMenuTest, ARecordDroppedOnTheWindowOpensUnlessAGameRuns) {
@@ -189,11 +219,11 @@ TEST_F(ContextMenuTest, ARecordDroppedOnTheWindowOpensUnlessAGameRuns) {
     }
     UseQuickComputer();
     NewGame("PLAYER");
-    Drop(Frame(), path);
+    Drop(Frame(), QUrl::fromLocalFile(path));
     EXPECT_EQ(Document().m_moveCount, 0) << "refused during a game";
 
     Frame().OnCommand(ID_GAME_STOP);
-    Drop(Frame(), path);
+    Drop(Frame(), QUrl::fromLocalFile(path));
     EXPECT_EQ(Document().m_moveCount, 3);
     EXPECT_EQ(Document().GetPathName(), path.toStdString());
     EXPECT_EQ(View().m_comboFirstPlayer->currentText(), QStringLiteral("COMPUTER"));

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTreeWidget>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
@@ -51,8 +54,9 @@ class DocumentsTest : public testing::Test {
     }
 
     QString InFolder(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
-    QString Canonical(const char* name) const {
-        return QDir::cleanPath(QDir(m_folder.path()).absoluteFilePath(QString::fromUtf8(name)));
+    std::string Canonical(const char* name) const {
+        return QDir::cleanPath(QDir(m_folder.path()).absoluteFilePath(QString::fromUtf8(name)))
+            .toStdString();
     }
 
     QTemporaryDir m_folder;
@@ -71,7 +75,7 @@ TEST_F(DocumentsTest, SaveOfANewRecordAsksForANameAndAddsTheExtension) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_proposedName, QStringLiteral("棋譜.dat"));
     EXPECT_EQ(ReadAll(InFolder("game.dat")).size(), 33);
-    EXPECT_EQ(QString::fromStdString(m_app->Document()->GetPathName()), Canonical("game.dat"));
+    EXPECT_EQ(m_app->Document()->GetPathName(), Canonical("game.dat"));
     EXPECT_EQ(m_app->Document()->GetTitle(), "game.dat");
 
     // Now it has a path: Save writes there without asking.
@@ -85,7 +89,7 @@ TEST_F(DocumentsTest, SaveOfANewRecordAsksForANameAndAddsTheExtension) {
     m_dialogs.m_saveAnswer = InFolder("other.dat");
     m_frame->OnCommand(ID_FILE_SAVE);
     EXPECT_EQ(m_dialogs.m_saveCalls, 2);
-    EXPECT_EQ(m_dialogs.m_proposedName, Canonical("game.dat"));
+    EXPECT_EQ(m_dialogs.m_proposedName.toStdString(), Canonical("game.dat"));
     EXPECT_EQ(ReadAll(InFolder("other.dat")), OneMoveRecord());
 
     // Save As always asks; a name with an extension keeps it.
@@ -102,7 +106,7 @@ TEST_F(DocumentsTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);
     EXPECT_TRUE(m_app->Document()->GetPathName().empty());
-    EXPECT_TRUE(m_app->RecentFiles().Files().isEmpty());
+    EXPECT_TRUE(m_app->RecentFiles().Files().empty());
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
     EXPECT_TRUE(m_messages.m_texts.empty());
 }
@@ -116,7 +120,7 @@ TEST_F(DocumentsTest, FailedSaveShowsItsMessageAndKeepsWhatWasThere) {
     EXPECT_EQ(m_messages.m_texts[0].rfind(kSaveFailedMessage, 0), 0u) << m_messages.m_texts[0];
     EXPECT_EQ(ReadAll(InFolder("taken.dat/inside")), QByteArray("kept"));
     EXPECT_TRUE(m_app->Document()->GetPathName().empty());
-    EXPECT_TRUE(m_app->RecentFiles().Files().isEmpty());
+    EXPECT_TRUE(m_app->RecentFiles().Files().empty());
 }
 
 TEST_F(DocumentsTest, OpenReadsTheRecordAndRunsTheInitialUpdate) {
@@ -126,7 +130,7 @@ TEST_F(DocumentsTest, OpenReadsTheRecordAndRunsTheInitialUpdate) {
     EXPECT_TRUE(m_messages.m_texts.empty());
     EXPECT_EQ(m_app->Document()->m_moveCount, 1);
     EXPECT_EQ(m_app->Document()->m_moveX[0], 4);
-    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{Canonical("one.dat")});
+    EXPECT_EQ(m_app->RecentFiles().Files(), std::vector<std::string>{Canonical("one.dat")});
     EXPECT_TRUE(m_frame->View()->m_controlsReady);
 }
 
@@ -170,8 +174,8 @@ TEST_F(DocumentsTest, RecentFilesAreMostRecentFirstAndSurviveARestart) {
     // Opening one already listed moves it to the top.
     m_dialogs.m_openAnswer = InFolder("c.dat");
     m_frame->OnCommand(ID_FILE_OPEN);
-    const QStringList expected = {Canonical("c.dat"), Canonical("e.dat"), Canonical("d.dat"),
-                                  Canonical("b.dat")};
+    const std::vector<std::string> expected = {Canonical("c.dat"), Canonical("e.dat"),
+                                               Canonical("d.dat"), Canonical("b.dat")};
     EXPECT_EQ(m_app->RecentFiles().Files(), expected);
 
     m_app.reset();
@@ -179,8 +183,10 @@ TEST_F(DocumentsTest, RecentFilesAreMostRecentFirstAndSurviveARestart) {
         QSettings stored(QSettings::IniFormat, QSettings::UserScope,
                          QString::fromUtf8(CLarkstonefoldApp::kSettingsKey),
                          QStringLiteral("Larkstonefold"));
-        EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), expected[0]);
-        EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File4")).toString(), expected[3]);
+        EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString().toStdString(),
+                  expected[0]);
+        EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File4")).toString().toStdString(),
+                  expected[3]);
     }
     m_app = StartApplication();
     m_frame = m_app->MainFrame();
@@ -191,33 +197,35 @@ TEST_F(DocumentsTest, RecentFilesAreMostRecentFirstAndSurviveARestart) {
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(item->text().startsWith(QStringLiteral("&%1 ").arg(i + 1)));
-        EXPECT_TRUE(item->text().endsWith(QDir::toNativeSeparators(expected[i])));
+        EXPECT_TRUE(
+            item->text().endsWith(QDir::toNativeSeparators(QString::fromStdString(expected[i]))));
     }
 
     // Choosing one opens it; one that has gone gives the file error and
     // leaves the list.
     m_frame->OnCommand(ID_FILE_MRU_FILE1 + 2);
-    EXPECT_EQ(QString::fromStdString(m_app->Document()->GetPathName()), expected[2]);
+    EXPECT_EQ(m_app->Document()->GetPathName(), expected[2]);
     EXPECT_EQ(m_app->RecentFiles().Files().front(), expected[2]);
-    QFile::remove(expected[0]);
+    QFile::remove(QString::fromStdString(expected[0]));
     m_frame->OnCommand(ID_FILE_MRU_FILE1 + 1);
     ASSERT_EQ(m_messages.m_texts.size(), 1u);
-    EXPECT_NE(m_messages.m_texts[0].find(expected[0].toStdString()), std::string::npos);
-    EXPECT_EQ(m_app->RecentFiles().Files(), (QStringList{expected[2], expected[1], expected[3]}));
-    EXPECT_EQ(QString::fromStdString(m_app->Document()->GetPathName()), expected[2]);
+    EXPECT_NE(m_messages.m_texts[0].find(expected[0]), std::string::npos);
+    EXPECT_EQ(m_app->RecentFiles().Files(),
+              (std::vector<std::string>{expected[2], expected[1], expected[3]}));
+    EXPECT_EQ(m_app->Document()->GetPathName(), expected[2]);
 }
 
 TEST_F(DocumentsTest, CommandLineOpensTheRecordOrEndsTheProgram) {
     m_app.reset();
     WriteAll(InFolder("start.dat"), OneMoveRecord());
-    CommandLineInfo open = ParseCommandLine({InFolder("start.dat")});
+    CommandLineInfo open = ParseCommandLine({InFolder("start.dat").toStdString()});
     m_app = StartApplication(open);
     ASSERT_NE(m_app, nullptr);
     EXPECT_EQ(m_app->Document()->m_moveCount, 1);
     EXPECT_TRUE(m_app->MainFrame()->isVisible());
     m_app.reset();
 
-    EXPECT_EQ(StartApplication(ParseCommandLine({InFolder("missing.dat")})), nullptr);
+    EXPECT_EQ(StartApplication(ParseCommandLine({InFolder("missing.dat").toStdString()})), nullptr);
     ASSERT_EQ(m_messages.m_texts.size(), 1u);
     EXPECT_NE(m_messages.m_texts[0].find("missing.dat"), std::string::npos);
 
@@ -225,13 +233,47 @@ TEST_F(DocumentsTest, CommandLineOpensTheRecordOrEndsTheProgram) {
     WriteAll(InFolder("other.txt"),
              "\x05"
              "hello, not a record");
-    EXPECT_NE(StartApplication(ParseCommandLine({InFolder("other.txt")})), nullptr);
+    EXPECT_NE(StartApplication(ParseCommandLine({InFolder("other.txt").toStdString()})), nullptr);
+}
+
+// A name the system allows but that is not UTF-8 reaches the file layer byte
+// for byte from the command line, from the recent files (also after a
+// restart) and from a drop.
+TEST_F(DocumentsTest, ANameThatIsNotUtf8OpensFromEveryWayIn) {
+    m_app.reset();
+    const std::string path = m_folder.path().toStdString() + "/\xFF\xFE-棋譜.dat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const QByteArray bytes = OneMoveRecord();
+        out.write(bytes.constData(), bytes.size());
+    }
+    m_app = StartApplication(ParseCommandLine({path}));
+    ASSERT_NE(m_app, nullptr) << (m_messages.m_texts.empty() ? "" : m_messages.m_texts[0]);
+    EXPECT_EQ(m_app->Document()->m_moveCount, 1);
+    EXPECT_EQ(m_app->Document()->GetPathName(), path);
+    EXPECT_EQ(m_app->RecentFiles().Files(), std::vector<std::string>{path});
+
+    // Kept in the settings and read back as the same bytes.
+    m_app.reset();
+    m_app = StartApplication();
+    ASSERT_EQ(m_app->RecentFiles().Files(), std::vector<std::string>{path});
+    m_app->MainFrame()->RunIdlePass();
+    m_app->MainFrame()->OnCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(m_app->Document()->m_moveCount, 1);
+    EXPECT_EQ(m_app->Document()->GetPathName(), path);
+
+    m_app->MainFrame()->OnCommand(ID_FILE_NEW);
+    QByteArray address = "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+    Drop(*m_app->MainFrame(), QUrl::fromEncoded(address));
+    EXPECT_EQ(m_app->Document()->m_moveCount, 1);
+    EXPECT_EQ(m_app->Document()->GetPathName(), path);
+    EXPECT_TRUE(m_messages.m_texts.empty()) << m_messages.m_texts[0];
 }
 
 TEST(CommandLine, OneRecordAtMostAndNoUnknownOptions) {
     using Action = CommandLineInfo::Action;
     struct Case {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         Action action;
         const char* fileName;
     };
@@ -245,12 +287,12 @@ TEST(CommandLine, OneRecordAtMostAndNoUnknownOptions) {
     };
     for (const Case& c : cases) {
         const CommandLineInfo info = ParseCommandLine(c.arguments);
-        EXPECT_EQ(info.m_action, c.action) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(info.m_action, c.action) << testing::PrintToString(c.arguments);
         if (c.action == Action::FileOpen) {
-            EXPECT_EQ(info.m_fileName, QString::fromUtf8(c.fileName));
+            EXPECT_EQ(info.m_fileName, c.fileName);
         }
         if (c.action == Action::Wrong) {
-            EXPECT_FALSE(info.m_error.isEmpty());
+            EXPECT_FALSE(info.m_error.empty());
         }
     }
 }

@@ -254,7 +254,7 @@ TEST_F(GameWindowTest, RecordNamedOnTheCommandLineOpensIntoRecordMode) {
     }
     CommandLineInfo commandLine;
     commandLine.m_action = CommandLineInfo::Action::FileOpen;
-    commandLine.m_fileName = path;
+    commandLine.m_fileName = path.toStdString();
     ASSERT_TRUE(Start(commandLine));
 
     EXPECT_TRUE(View().m_game.m_recordMode);

@@ -160,12 +160,15 @@ TEST_F(ViewTest, MoveRowsAndCountBoxes) {
         {59, 1, 8, 8, {"60", "黒", "H", "8"}},
         // Anything but black reads as white.
         {10, 0, 1, 1, {"11", "白", "A", "1"}},
+        // What only a damaged record holds: the largest index, a column off
+        // the board.
+        {2147483647, 1, 9, -3, {"2147483648", "黒", "?", "-3"}},
     };
     for (const Row& row : rows) {
         m_view.AddMoveRow(row.index, row.color, Move{row.x, row.y});
     }
-    ASSERT_EQ(m_view.m_listMoves->topLevelItemCount(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(m_view.m_listMoves->topLevelItemCount(), std::ssize(rows));
+    for (int i = 0; i < std::ssize(rows); ++i) {
         for (int column = 0; column < 4; ++column) {
             EXPECT_EQ(m_view.m_listMoves->topLevelItem(i)->text(column),
                       QString::fromUtf8(rows[i].texts[column]))

@@ -43,7 +43,12 @@ TEST(RecordCommandsTest, RecordSaysWhichEntriesItSkipped) {
                               ": entry 2 skipped: column 9, row 3 is off the board\n"
                               "larkstonefold-cli record: " +
                               path + ": entry 3 skipped: d3 is not a legal move there\n");
-    EXPECT_NE(record.out.find("moves: 4\ntranscript: d3??d3c5\n"), std::string::npos) << record.out;
+    EXPECT_NE(record.out.find("moves: 4\ntranscript: d3c5\n"), std::string::npos) << record.out;
+
+    // What record prints, write takes back: the stones that were played.
+    const std::string again = folder.File("again.dat");
+    const CommandRun write = RunCommand(RunWrite, {again, "d3c5"});
+    EXPECT_EQ(write.status, 0) << write.err;
 }
 
 TEST(RecordCommandsTest, WrittenGamesMatchTheDocumentByteForByte) {
@@ -104,7 +109,7 @@ TEST(RecordCommandsTest, RecordShowsOddValuesAndSkipsIllegalSquaresInTheReplay) 
     EXPECT_EQ(record.out,
               "first: 5\n"
               "moves: 3\n"
-              "transcript: f5a1??\n"
+              "transcript: f5\n"
               "position: ---------------------------OX------XXX-------------------------- O\n"
               "discs: black 4 white 1\n");
 }
@@ -157,6 +162,11 @@ TEST(RecordCommandsTest, WriteRefusesBadMovesAndWritesNothing) {
         // Blanks are passed over: the move is named where it stands.
         {"f5 d 0", "move 2 'd0' (characters 4-6) is not a square a1..h8"},
         {wipeout + "a1", "move 10 'a1' (characters 19-20) is not legal in position "},
+        // A move is two whole characters, counted as characters, not bytes.
+        {"f5d6あい", "move 3 'あい' (characters 5-6) is not a square a1..h8"},
+        {"ｆ5 d6", "move 1 'ｆ5' (characters 1-2) is not a square a1..h8"},
+        {"f5d6c3x", "move 4 'x' (characters 7-7) is not a square a1..h8"},
+        {"f5\xE3\x81", "move 2 '\xE3\x81' (characters 3-4) is not a square a1..h8"},
     };
     for (const auto& [transcript, reason] : cases) {
         SCOPED_TRACE(transcript);

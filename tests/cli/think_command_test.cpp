@@ -31,10 +31,12 @@ const std::string k43 = "XXOXXX--XX--XX-XXXX-XX-XXX--XXXXXOXXXXX-X-XXX-XX-XX-XXX
 const std::string k49 = "XXXXXXXXXXXXO-XXXXX-X-XXXXX-X-XXXXXXXX-XXXXXO-OXX-XXX-XX-XXXXXX- X";
 
 TEST(ThinkCommand, AnswersEveryLine) {
-    const ThinkRun run =
-        Think(kSquaresOfPass + " X\n" + kSquaresOfPass + " O\r\n\n# a comment\n" + k49 + "\n");
+    // A finished game: "none", as solve prints it.
+    const std::string wipedOut = std::string(64, 'X') + " O";
+    const ThinkRun run = Think(kSquaresOfPass + " X\n" + kSquaresOfPass + " O\r\n\n# a comment\n" +
+                               k49 + "\n" + wipedOut + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.rows.size(), 3u);
+    ASSERT_EQ(run.rows.size(), 4u);
     for (const auto& row : run.rows) {
         ASSERT_EQ(row.size(), 4u);
         EXPECT_NE(row[3].find_first_of("0123456789"), std::string::npos);
@@ -51,6 +53,8 @@ TEST(ThinkCommand, AnswersEveryLine) {
     EXPECT_EQ(run.rows[2][0], MoveToText(board.m_legalMoves[board.m_moveNumber][expected.index]));
     EXPECT_EQ(run.rows[2][1], std::to_string(expected.value));
     EXPECT_GT(std::stoull(run.rows[2][2]), 0u);
+    EXPECT_EQ(run.rows[3][0], "none");
+    EXPECT_EQ(run.rows[3][1], "-");
 }
 
 TEST(ThinkCommand, WinLossDrawFromMove43) {

@@ -398,9 +398,11 @@ TEST(RecordFileTest, Utf16WithAnUnpairedSurrogateHasNoUtf8Form) {
 
 // Runs in the child of a death test: saves a small record while files may
 // not grow beyond 16 bytes, and exits 0 when the save failed as it should.
+// The signal such a write raises is left at its default action, which ends
+// the process, as it is when a user sets the limit with ulimit -f.
 #if !defined(_WIN32)
 [[noreturn]] void SaveUnderASizeLimit(const std::string& target) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{16, 16};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     CLarkstonefoldDoc document;

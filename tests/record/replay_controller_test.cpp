@@ -130,6 +130,38 @@ TEST_F(ReplayControllerTest, NextAndBackStepThroughTheRecordPassIncluded) {
     EXPECT_EQ(m_game.m_board.ToText(), Board().ToText());
 }
 
+// Entries NEXT skips: a square off the board, one that is not legal there, and
+// two of one colour where nobody had to pass. Whatever NEXT did, BACK from
+// position p shows exactly what NEXT showed at p - 1, and NEXT again after it.
+TEST_F(ReplayControllerTest, BackShowsWhatNextShowedAcrossSkippedEntries) {
+    m_document.DeleteContents();
+    const struct {
+        int color, x, y;
+    } entries[] = {{Black, 6, 5}, {White, 9, 0}, {White, 4, 6}, {Black, 1, 1},
+                   {Black, 3, 3}, {White, 3, 6}, {White, 6, 6}, {Black, 5, 6}};
+    int index = 0;
+    for (const auto& entry : entries) {
+        m_document.AddMove(White, index++, entry.color, entry.x, entry.y);
+    }
+    const int count = m_document.m_moveCount;
+    m_replay.TakeUpOpenedRecord();
+
+    std::vector<std::string> shown{m_game.m_board.ToText()};
+    for (int p = 1; p <= count; ++p) {
+        m_replay.OnNextClicked();
+        shown.push_back(m_game.m_board.ToText());
+    }
+    for (int p = count; p > 0; --p) {
+        m_replay.OnBackClicked();
+        ASSERT_EQ(m_game.m_replayPos, p - 1);
+        EXPECT_EQ(m_game.m_board.ToText(), shown[p - 1]) << "BACK to " << p - 1;
+        EXPECT_EQ(m_window.m_drawn.back(), shown[p - 1]);
+        m_replay.OnNextClicked();
+        EXPECT_EQ(m_game.m_board.ToText(), shown[p]) << "NEXT again to " << p;
+        m_replay.OnBackClicked();
+    }
+}
+
 TEST_F(ReplayControllerTest, TheCommandNeedsRowsAndNoGame) {
     EXPECT_FALSE(m_replay.CanEnterRecordMode());
     // With no entry the command only enables BACK and NEXT.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/fast/whole_file.h"
+
 namespace train {
 namespace {
 
@@ -58,12 +60,11 @@ bool WriteFile(const std::string& path, std::vector<std::uint8_t> bytes, std::st
 // Reads the file, checks magic, version and checksum; the body starts at 12.
 bool ReadFile(const std::string& path, const char (&magic)[8], std::vector<std::uint8_t>& bytes,
               std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // Far more than a chunk of games or labels holds.
+    constexpr std::uintmax_t kMostBytes = std::uintmax_t{1} << 30;
+    if (!fast::ReadWholeFile(path, kMostBytes, bytes, error)) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (bytes.size() < 16 || std::memcmp(bytes.data(), magic, 8) != 0) {
         error = path + ": not a file of this kind";
         return false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -251,6 +252,23 @@ TEST(WeightsFile, DamagedFilesAreRefusedWithAReason) {
     const fast::DecodedWeights missing = fast::ReadWeightsFile("/nonexistent/weights.bin");
     EXPECT_FALSE(missing.weights);
     EXPECT_NE(missing.error.find("/nonexistent/weights.bin"), std::string::npos);
+}
+
+// What is not a file of weights is refused by what it is, before a byte is
+// read: a folder (the stream would throw), a device without end.
+TEST(WeightsFile, OnlyRegularFilesAreRead) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, folder + ": not a regular file"},
+#if !defined(_WIN32)
+        {"/dev/zero", "/dev/zero: not a regular file"},
+#endif
+    };
+    for (const auto& [path, error] : cases) {
+        const fast::DecodedWeights read = fast::ReadWeightsFile(path);
+        EXPECT_FALSE(read.weights);
+        EXPECT_EQ(read.error, error);
+    }
 }
 
 // The CRC-32 the file ends with (the common polynomial), bit by bit.
