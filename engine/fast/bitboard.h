@@ -65,16 +65,26 @@ constexpr Bitboard Shift(Bitboard b) {
 
 namespace detail {
 
-// Squares beyond a run of opponent discs that starts next to an own disc.
+// The squares beyond a run of opponent discs that starts next to an own
+// disc, along the direction kStep and its opposite at once. opponent holds
+// only the discs a run may pass in this direction (for sideways steps, none
+// on columns A and H, so no run wraps around a side). The run is first grown
+// one square at a time, then two at a time over pairs of opponent discs: a
+// run has at most six discs, so four steps reach its end.
 template <int kStep>
-constexpr Bitboard MovesAlong(Bitboard own, Bitboard opponent) {
-    Bitboard run = opponent & Shift<kStep>(own);
-    run |= opponent & Shift<kStep>(run);
-    run |= opponent & Shift<kStep>(run);
-    run |= opponent & Shift<kStep>(run);
-    run |= opponent & Shift<kStep>(run);
-    run |= opponent & Shift<kStep>(run);
-    return Shift<kStep>(run);
+inline Bitboard MovesBothWays(Bitboard own, Bitboard opponent) {
+    constexpr int kTwoSteps = 2 * kStep;
+    Bitboard up = opponent & (own << kStep);
+    Bitboard down = opponent & (own >> kStep);
+    up |= opponent & (up << kStep);
+    down |= opponent & (down >> kStep);
+    const Bitboard pairsUp = opponent & (opponent << kStep);
+    const Bitboard pairsDown = pairsUp >> kStep;
+    up |= pairsUp & (up << kTwoSteps);
+    down |= pairsDown & (down >> kTwoSteps);
+    up |= pairsUp & (up << kTwoSteps);
+    down |= pairsDown & (down >> kTwoSteps);
+    return (up << kStep) | (down >> kStep);
 }
 
 struct Rays {
@@ -133,12 +143,14 @@ inline Bitboard Surrounding(Bitboard b) {
 Bitboard StableDiscs(Bitboard own, Bitboard opponent);
 
 // The squares where own can move.
-inline Bitboard Moves(Bitboard own, Bitboard opponent) {
-    const Bitboard inner = opponent & kInnerColumns;
-    Bitboard moves = detail::MovesAlong<1>(own, inner) | detail::MovesAlong<-1>(own, inner) |
-                     detail::MovesAlong<8>(own, opponent) | detail::MovesAlong<-8>(own, opponent) |
-                     detail::MovesAlong<7>(own, inner) | detail::MovesAlong<-7>(own, inner) |
-                     detail::MovesAlong<9>(own, inner) | detail::MovesAlong<-9>(own, inner);
+[[gnu::always_inline]] inline Bitboard Moves(Bitboard own, Bitboard opponent) {
+    // Runs along a row or a diagonal never pass columns A and H, and those
+    // along a diagonal never rows 1 and 8 either.
+    const Bitboard sideways = opponent & kInnerColumns;
+    const Bitboard diagonal = opponent & 0x007E7E7E7E7E7E00ULL;
+    const Bitboard moves =
+        detail::MovesBothWays<1>(own, sideways) | detail::MovesBothWays<8>(own, opponent) |
+        detail::MovesBothWays<7>(own, diagonal) | detail::MovesBothWays<9>(own, diagonal);
     return moves & ~(own | opponent);
 }
 

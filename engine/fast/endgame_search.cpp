@@ -175,6 +175,13 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     // the evaluation says nothing useful.
     const bool extreme = alpha >= settings::kAllOrNothing || beta <= -settings::kAllOrNothing;
     MoveList list(p, moves);
+    if (empties - 1 >= settings::kTableEmpties) {
+        // The children's table entries, fetched from memory all at once.
+        for (int i = 0; i < list.Size(); ++i) {
+            const Position child = list.Child(i);
+            table.Prefetch(child.own, child.opponent, context);
+        }
+    }
     for (int i = 0; i < list.Size(); ++i) {
         const Position child = list.Child(i);
         if (empties >= settings::kTransposedCutoffEmpties) {

@@ -46,6 +46,13 @@ class TranspositionTable {
     void Store(Bitboard own, Bitboard opponent, std::uint32_t context, int depth, int lower,
                int upper, int move, int cost);
 
+    // Starts bringing the position's bucket into the cache, so that a Find
+    // or Store a little later need not wait for memory: a node asks this for
+    // its children before it searches any.
+    void Prefetch(Bitboard own, Bitboard opponent, std::uint32_t context) const {
+        __builtin_prefetch(&BucketOf(own, opponent, context));
+    }
+
     // Records what a fail-soft search of the position in the window
     // (alpha, beta) found: best is a lower bound at or above beta, an upper
     // bound at or below alpha, the value itself in between.
