@@ -81,8 +81,7 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
     return near[random() % near.size()];
 }
 
-Move DecideStrongest(RootSearch& root, int computerColor) {
-    const nanoseconds whole = kStrongestBudget;
+Move DecideStrongest(RootSearch& root, int computerColor, nanoseconds whole) {
     const fast::LeafSettings leaf = StrongLeaf(computerColor);
     if (root.Empties() > kStrongestSolveEmpties) {
         // A new depth costs several times the one before: one started in the
@@ -103,7 +102,7 @@ Move DecideStrongest(RootSearch& root, int computerColor) {
 }  // namespace
 
 Decision DecideAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
-                       const BudgetClock& clock) {
+                       const BudgetClock& clock, nanoseconds strongestBudget) {
     level = std::clamp(level, kWeakestLevel, kStrongestLevel);
     if (level == kStandardLevel) {
         return computer.Decide(board);
@@ -127,7 +126,7 @@ Decision DecideAtLevel(ComputerPlayer& computer, Board& board, int level, std::m
     RootSearch root(board, *engine, budget);
     root.ReportProgress(true);
     decision.move = level == kStrongestLevel
-                        ? DecideStrongest(root, board.m_computerColor)
+                        ? DecideStrongest(root, board.m_computerColor, strongestBudget)
                         : DecideFixed(kFixedLevels[level - 1], root, board.m_computerColor, random);
     decision.searched = true;
     decision.value = root.Moves().front().value;

@@ -34,10 +34,11 @@ inline constexpr std::chrono::milliseconds kStrongestBudget{1000};
 // move), and its stop flag ends the decision early with the best move found
 // so far. The standard level is exactly computer.Decide(board). random
 // decides among near-best moves at the levels that pick at random. clock
-// measures the strongest level's budget (the wall clock when empty). The
-// board is left as it was found.
+// measures the strongest level's budget (the wall clock when empty), which
+// is strongestBudget. The board is left as it was found.
 Decision DecideAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
-                       const BudgetClock& clock = {});
+                       const BudgetClock& clock = {},
+                       std::chrono::nanoseconds strongestBudget = kStrongestBudget);
 
 // DecideAtLevel, then the decision played with Think's contract: true when
 // a stone was placed (computer.m_chosenMove holds it), false after a pass.

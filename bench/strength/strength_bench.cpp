@@ -14,8 +14,9 @@
 // on a shared machine changes neither; --wall measures both on the wall
 // clock, as the game does. --moves prints each game's moves after its
 // result (passes left out), to replay a lost game. --generate prints a fresh
-// opening list (the checked-in openings.txt was made this way) instead of
-// playing.
+// opening list balanced by the game's own evaluation instead of playing; the
+// checked-in openings.txt comes from peers_bench --generate, balanced within
+// two discs by a deep search of ours and of Zebra's.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -119,10 +120,12 @@ bool ReadOpenings(const std::string& path, std::vector<Opening>& openings) {
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        Opening opening{line, Board()};
-        for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+        // The transcript, perhaps followed by what the openings were valued.
+        const std::string transcript = line.substr(0, line.find_first_of(" \t"));
+        Opening opening{transcript, Board()};
+        for (std::size_t i = 0; i + 1 < transcript.size(); i += 2) {
             Move m;
-            if (!ParseMove(line.substr(i, 2), m) || !opening.board.PlayMove(m)) {
+            if (!ParseMove(transcript.substr(i, 2), m) || !opening.board.PlayMove(m)) {
                 std::cerr << "strength_bench: " << path << " line " << number
                           << ": not a game from the start: " << line << "\n";
                 return false;
