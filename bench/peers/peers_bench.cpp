@@ -18,7 +18,9 @@
 // KIND is how the peer is asked for a move:
 //   zebra   Zebra (github lk16/zebra, built with its coefficients beside it,
 //           no opening book): `zebra -evalone -seq MOVES` searching D moves
-//           ahead and solving the last D empty squares.
+//           ahead and solving the last D empty squares. Zebra's sources
+//           need `make zebra OPTS="-O2 -fno-strict-aliasing -fwrapv"`: with
+//           -O2 alone the build crashes in its endgame search.
 //   think   a program that reads "POSITION SIDE" on standard input and prints
 //           its move first on the line, as `larkstonefold-cli think` does
 //           (at --peer-level, 1 to 6): another build of this program.
@@ -101,16 +103,19 @@ bool Run(const std::string& command, const std::string& input, std::string& outp
 
 std::string ZebraCommand(const Options& options, const std::string& transcript) {
     const std::string depth = std::to_string(options.peerDepth);
+    const std::string side = depth + " " + depth + " " + depth;
     // Zebra reads its coefficients from the folder it is started in.
     return "cd " + Quoted(Folder(options.path)) + " && " + Quoted(options.path) +
-           " -quiet -b 0 -slack 0 -l " + depth + " " + depth + " " + depth + " " + depth + " " +
-           depth + " " + depth + " -evalone -seq " + Quoted(transcript) + " 2>&1";
+           " -quiet -b 0 -slack 0 -l " + side + " " + side + " -evalone -seq " +
+           Quoted(transcript) + " 2>&1";
 }
 
-// Zebra's answer line: "-->  16  +1.05   460130  f4 f6 ...", the depth, the
-// value for the side to move in discs, the nodes and the principal line.
+// Zebra's answer: its last line "-->  16  +1.05   460130  f4 f6 ...", the
+// depth, the value for the side to move in discs, the nodes and the
+// principal line (earlier such lines are shallower searches on the way).
 bool ZebraLine(const std::string& output, double& value, std::string& move) {
     std::istringstream lines(output);
+    bool found = false;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string arrow, depth, number;
@@ -118,16 +123,17 @@ bool ZebraLine(const std::string& output, double& value, std::string& move) {
         if (arrow != "-->") {
             continue;
         }
-        value = std::atof(number.c_str());
         for (std::string field; fields >> field;) {
             Move m;
             if (field.size() == 2 && ParseMove(field, m)) {
+                value = std::atof(number.c_str());
                 move = field;
-                return true;
+                found = true;
+                break;
             }
         }
     }
-    return false;
+    return found;
 }
 
 // The peer's move for the position reached by transcript (moves from the
