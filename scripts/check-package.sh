@@ -4,6 +4,11 @@
 # machine, checks what the installed files do (the record file type by its
 # header, the desktop entry opening a record in the installed game under a
 # virtual display), and removes it again.
+#
+# A larkstonefold package that is already installed (by hand, from an earlier
+# release) is never replaced or removed: then the package is built, linted
+# and validated from its own files, and the install and what follows it are
+# skipped, saying why. (CI, on a fresh machine, always installs and removes.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -104,6 +109,18 @@ lintian --fail-on error,warning --suppress-tags package-section-games-but-contai
     "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
 work=$(mktemp -d)
+installed=$(dpkg-query -W -f='${Status} ${Version}' larkstonefold 2>/dev/null || true)
+if [[ $installed == "install ok installed "* ]]; then
+    trap 'rm -rf "$work"' EXIT
+    echo "-- validating the package's own files"
+    dpkg-deb -x "$deb" "$work/files"
+    desktop-file-validate "$work/files/usr/share/applications/$id.desktop"
+    appstreamcli validate --no-net "$work/files/usr/share/metainfo/$id.metainfo.xml"
+    echo "check-package: larkstonefold ${installed##* } is installed on this machine, and not" \
+        "by this run: it is left as it is, so $deb was built, linted and validated but not" \
+        "installed, tried or removed"
+    exit 0
+fi
 cleanup() {
     "${sudo_cmd[@]}" apt-get remove -y -qq --purge larkstonefold >/dev/null 2>&1 || true
     rm -rf "$work"

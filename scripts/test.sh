@@ -35,26 +35,27 @@ run_ctest() {
 echo "== formatting"
 bash scripts/check-format.sh
 
+# The builds are CMakePresets.json's, each in build/PRESET's folder, and so
+# are the tests' settings (the sanitizers' options, what each run leaves out).
+build_preset() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
+}
+
 echo "== plain build"
-bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_ctest "plain" --test-dir build/release
+build_preset release
+run_ctest "plain" --preset release
 
 echo "== the stone sound, recorded from a private PulseAudio server"
 bash scripts/check-sound.sh build/release
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLARKSTONEFOLD_SANITIZE=address,undefined -DLARKSTONEFOLD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
-    run_ctest "asan+ubsan" --test-dir build/asan -E '^slow\.'
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer (all but the slow tests)"
+build_preset asan-ubsan
+run_ctest "asan+ubsan" --preset asan-ubsan
 
 echo "== ThreadSanitizer (the threaded tests)"
-bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLARKSTONEFOLD_SANITIZE=thread -DLARKSTONEFOLD_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
-    run_ctest "tsan" --test-dir build/tsan -L threads
+build_preset tsan
+run_ctest "tsan" --preset tsan
 
 echo "== fuzzing the record reader"
 bash scripts/fuzz.sh 60
