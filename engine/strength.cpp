@@ -40,7 +40,7 @@ constexpr FixedLevel kFixedLevels[] = {
 // The strongest level solves the game from this many empty squares on when
 // the budget allows it. Further up a solve rarely ends within the budget,
 // and the search it cut short plays worse than a whole second of deepening
-// (README, the strength benchmark).
+// (docs/benchmarks.md, 最強 against 標準: the choice of settings).
 constexpr int kStrongestSolveEmpties = 22;
 
 fast::LeafSettings EndLeaf(fast::LeafRule rule) {

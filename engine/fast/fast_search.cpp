@@ -1198,7 +1198,7 @@ int FastSearch::FirstMoveValue(SearchThread& thread, const Position& child, int 
     }
     // The learned estimate is rarely more than a few discs off: a window
     // around it first, and the rest of the range only on the side the value
-    // fell (README, the FFO runs).
+    // fell (docs/benchmarks.md, the FFO runs).
     const int centre = std::clamp(guess / LearnedWeights::kScale / 2 * 2, -64, 64);
     const int low = centre - kAspirationMargin;
     const int high = centre + kAspirationMargin;
