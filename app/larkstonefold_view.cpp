@@ -159,9 +159,8 @@ void CLarkstonefoldView::CreateForm() {
                          listPalette.color(QPalette::Inactive, QPalette::Text));
     list->setPalette(listPalette);
     place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint& point) { ShowContextMenu(list->mapToGlobal(point)); });
+    // The list leaves its context menu events to the view (contextMenuEvent),
+    // which places the menu.
 
     label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
     countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
