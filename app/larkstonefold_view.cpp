@@ -115,14 +115,19 @@ void CLarkstonefoldView::CreateForm() {
         }
         return control;
     };
-    // A label as wide as its text needs, since the font here may run wider
-    // than the one the layout was made for.
+    // A label keeps the width the layout gives it, next to the control it
+    // names; where the font here runs wider than the one the layout was made
+    // for (a face with only full-width characters, say), the label's text is
+    // drawn a pixel smaller at a time until it fits.
     const auto label = [&](const QString& text, QRect rect) {
         auto* control = new QLabel(text, this);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QFontMetrics metrics(control->font());
-        rect.setWidth(std::max(rect.width(), metrics.horizontalAdvance(text) + 1));
-        rect.setHeight(std::max(rect.height(), metrics.height()));
+        QFont font = control->font();
+        while (QFontMetrics(font).horizontalAdvance(text) > rect.width() && font.pixelSize() > 8) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        control->setFont(font);
+        rect.setHeight(std::max(rect.height(), QFontMetrics(font).height()));
         place(control, 0, rect);
     };
     const auto countBox = [&](int id, QRect rect) {
