@@ -14,12 +14,14 @@
 #include "cli/number_argument.h"
 #include "cli/record_input.h"
 #include "engine/analysis.h"
+#include "engine/fast/engine.h"
 #include "record/document.h"
 #include "record/record_replay.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: larkstonefold-cli analyze FILE [--budget MS]\n";
+constexpr const char* kUsage =
+    "usage: larkstonefold-cli analyze FILE [--budget MS] [--threads N]\n";
 
 // Enough to solve about the last twenty empty squares exactly.
 constexpr long long kDefaultBudget = 2000;
@@ -41,11 +43,18 @@ int Failure(std::ostream& err, const std::string& path, const std::string& why) 
     return 1;
 }
 
-bool ParseArguments(const Arguments& args, std::string& path, long long& budget) {
+bool ParseArguments(const Arguments& args, std::string& path, long long& budget,
+                    long long& threads) {
     std::size_t files = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--budget") {
             if (i + 1 >= args.size() || !ParseNumberArgument(args[i + 1], 0, 86'400'000, budget)) {
+                return false;
+            }
+            ++i;
+        } else if (args[i] == "--threads") {
+            if (i + 1 >= args.size() ||
+                !ParseNumberArgument(args[i + 1], 1, kMostThreads, threads)) {
                 return false;
             }
             ++i;
@@ -61,9 +70,11 @@ bool ParseArguments(const Arguments& args, std::string& path, long long& budget)
 int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ostream& err) {
     std::string path;
     long long budget = kDefaultBudget;
-    if (!ParseArguments(args, path, budget)) {
+    long long threads = fast::HardwareThreads();
+    if (!ParseArguments(args, path, budget, threads)) {
         err << "larkstonefold-cli analyze: expected one record file and perhaps --budget MS "
-               "(milliseconds a position may take)\n"
+               "(milliseconds a position may take) and --threads N (1 to "
+            << kMostThreads << ")\n"
             << kUsage;
         return kUsageError;
     }
@@ -90,6 +101,7 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
     }
 
     NoteMissingLearnedWeights(err, "analyze", kEstimatesFromMidgameFeatures);
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     SideTotal black;
     SideTotal white;
     board.Reset();
@@ -100,7 +112,7 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
         before.TakeBack();
         const Move played{document.m_moveX[i], document.m_moveY[i]};
         const std::vector<MoveValue> values =
-            EvaluateMoves(before, std::chrono::milliseconds(budget));
+            EvaluateMoves(engine, before, std::chrono::milliseconds(budget));
         // The first of equals in A1 .. H8 order.
         const MoveValue best = *std::max_element(
             values.begin(), values.end(),

@@ -14,6 +14,7 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
 int RunRecord(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);
 int RunWrite(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);
 int RunHint(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunBench(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);
 int RunAnalyze(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The usage text of every command, as --help prints it.

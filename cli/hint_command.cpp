@@ -12,11 +12,13 @@
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/analysis.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larkstonefold-cli hint [--budget MS] < LINES   (each line: POSITION SIDE)\n";
+    "usage: larkstonefold-cli hint [--budget MS] [--threads N] < LINES   (each line: POSITION "
+    "SIDE)\n";
 
 // What the window's hint may take.
 constexpr long long kDefaultBudget = 1000;
@@ -25,17 +27,26 @@ constexpr long long kDefaultBudget = 1000;
 
 int RunHint(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err) {
     long long budget = kDefaultBudget;
-    if (!args.empty() && (args.size() != 2 || args[0] != "--budget" ||
-                          !ParseNumberArgument(args[1], 0, 86'400'000, budget))) {
-        err << "larkstonefold-cli hint: the only option is --budget MS (milliseconds a position "
-               "may take); positions are read from standard input\n"
-            << kUsage;
-        return kUsageError;
+    long long threads = fast::HardwareThreads();
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const bool hasValue = i + 1 < args.size();
+        if (!hasValue ||
+            !(args[i] == "--budget"    ? ParseNumberArgument(args[i + 1], 0, 86'400'000, budget)
+              : args[i] == "--threads" ? ParseNumberArgument(args[i + 1], 1, kMostThreads, threads)
+                                       : false)) {
+            err << "larkstonefold-cli hint: the options are --budget MS (milliseconds a "
+                   "position may take) and --threads N (1 to "
+                << kMostThreads << "); positions are read from standard input\n"
+                << kUsage;
+            return kUsageError;
+        }
     }
     NoteMissingLearnedWeights(err, "hint", kEstimatesFromMidgameFeatures);
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     PositionLineReader reader(in);
     for (PositionLine line; reader.Next(line, err, "hint", kUsage);) {
-        for (const MoveValue& m : EvaluateMoves(line.board, std::chrono::milliseconds(budget))) {
+        for (const MoveValue& m :
+             EvaluateMoves(engine, line.board, std::chrono::milliseconds(budget))) {
             out << MoveToText(m.move) << '\t' << m.value << '\t' << (m.exact ? "exact" : "estimate")
                 << '\n';
         }

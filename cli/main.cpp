@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     };
     constexpr Entry kCommands[] = {
         {"perft", RunPerft}, {"think", RunThink}, {"solve", RunSolve},     {"record", RunRecord},
-        {"write", RunWrite}, {"hint", RunHint},   {"analyze", RunAnalyze},
+        {"write", RunWrite}, {"hint", RunHint},   {"analyze", RunAnalyze}, {"bench", RunBench},
     };
     for (const Entry& entry : kCommands) {
         if (entry.name == command) {

@@ -9,16 +9,14 @@
 #include "board/board.h"
 #include "cli/commands.h"
 #include "cli/learned_weights_notice.h"
+#include "cli/number_argument.h"
 #include "cli/position_lines.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: larkstonefold-cli solve [--threads N] < LINES   (each line: POSITION SIDE)\n";
-
-// The most threads a solve may use; more would only wait for each other.
-constexpr int kMostThreads = 64;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -62,8 +60,7 @@ int RunSolve(const Arguments& args, std::istream& in, std::ostream& out, std::os
         return kUsageError;
     }
 
-    fast::FastSearch search;
-    search.SetThreads(threads);
+    fast::Engine search(fast::Engine::kDefaultTableBytes, threads);
     NoteMissingLearnedWeights(err, "solve",
                               "moves are ordered without them (slower, the same answers)");
     for (const PositionLine& line : lines) {

@@ -13,12 +13,13 @@
 #include "cli/number_argument.h"
 #include "cli/position_lines.h"
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 #include "engine/strength.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: larkstonefold-cli think [--level N] [--seed S] < LINES\n"
+    "usage: larkstonefold-cli think [--level N] [--seed S] [--threads T] < LINES\n"
     "       (each line: POSITION SIDE [COMPUTER]; N 1..6, default 4)\n";
 
 // The computer plays the side to move unless the line names its colour.
@@ -43,6 +44,7 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
     // The levels that pick among near-best moves do so the same way on every
     // run unless told otherwise.
     std::uint32_t seed = 1;
+    long long threads = fast::HardwareThreads();
     for (std::size_t i = 0; i < args.size(); ++i) {
         long long value = 0;
         const bool hasValue = i + 1 < args.size();
@@ -62,6 +64,13 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
                 return kUsageError;
             }
             seed = static_cast<std::uint32_t>(value);
+        } else if (args[i] == "--threads") {
+            if (!hasValue || !ParseNumberArgument(args[i + 1], 1, kMostThreads, threads)) {
+                err << "larkstonefold-cli think: --threads takes a number from 1 to "
+                    << kMostThreads << "\n"
+                    << kUsage;
+                return kUsageError;
+            }
         } else {
             err << "larkstonefold-cli think: unknown argument '" << args[i]
                 << "'; positions are read from standard input\n"
@@ -76,6 +85,7 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
             "levels 5 and 6 value positions by the midgame features instead (weaker play)");
     }
     std::mt19937 random(seed);
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
     PositionLineReader reader(in, 1, "[COMPUTER]");
     for (PositionLine line;;) {
         const PositionLineReader::Status status = reader.Next(line);
@@ -94,17 +104,18 @@ int RunThink(const Arguments& args, std::istream& in, std::ostream& out, std::os
         // but the game goes on, "none" when it is over.
         const bool over = board.IsGameOver();
         ComputerPlayer computer;
+        computer.m_engine = &engine;
         const auto start = std::chrono::steady_clock::now();
-        const bool placed = ThinkAtLevel(computer, board, level, random);
+        const Decision decision = DecideAtLevel(computer, board, level, random);
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
-        out << (placed ? MoveToText(computer.m_chosenMove) : over ? "none" : "pass") << '\t';
-        if (computer.m_searchRan) {
-            out << computer.m_rootValue;
+        out << (decision.placed ? MoveToText(decision.move) : over ? "none" : "pass") << '\t';
+        if (decision.searched) {
+            out << decision.value;
         } else {
             out << '-';
         }
-        out << '\t' << computer.m_searchCalls << '\t'
+        out << '\t' << decision.nodes << '\t'
             << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << std::endl;
     }
     return 0;

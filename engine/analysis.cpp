@@ -1,9 +1,8 @@
 #include "engine/analysis.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/root_search.h"
 #include "engine/strong_evaluation.h"
 
@@ -35,16 +34,15 @@ bool SolvedAtOnce(const Board& board) {
 
 }  // namespace
 
-std::vector<MoveValue> EvaluateMoves(const Board& board, std::chrono::milliseconds budget,
-                                     const SearchControl& control, const BudgetClock& clock) {
+std::vector<MoveValue> EvaluateMoves(fast::Engine& engine, const Board& board,
+                                     std::chrono::milliseconds budget, const SearchControl& control,
+                                     const BudgetClock& clock) {
     std::vector<MoveValue> values;
     if (board.m_legalMoves[board.m_moveNumber].empty()) {
         return values;
     }
-    fast::SharedSearch& shared = fast::TheSharedSearch();
-    const std::lock_guard<std::mutex> lock(shared.mutex);
     SearchBudget timer(control, clock);
-    RootSearch root(board, shared.search, timer);
+    RootSearch root(board, engine, timer);
 
     const nanoseconds whole = budget;
     // When a solve may be in reach, the estimates only get enough of the

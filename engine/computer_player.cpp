@@ -4,10 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ std::string ProgressText(Move move, int remaining) {
 }
 
 int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
-    ++m_searchCalls;
+    ++m_nodes;
     // A depth below 0 is never asked for; treating it as used up keeps a
     // wrong caller from searching to the end of the game.
     if (board.IsGameOver() || depth <= 0) {
@@ -72,6 +71,7 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
     }
     for (int i = 0; i < moves.size; ++i) {
         if (m_control.StopRequested()) {
+            m_stopped = true;
             return -kInfinity;
         }
         PlayListedMove(board, moves.list[i]);
@@ -89,19 +89,32 @@ int ComputerPlayer::Search(Board& board, int depth, int alpha, int beta) {
 
 namespace {
 
-// The fast search's leaves for the evaluator: it knows the three evaluators
-// exactly, and nothing else.
-std::optional<fast::LeafSettings> FastLeaf(const Evaluator& evaluator, int computerColor) {
+std::unique_ptr<Evaluator> MakeEvaluator(ComputerPlayer::Stage::Kind kind) {
+    switch (kind) {
+        case ComputerPlayer::Stage::Kind::kExact:
+            return std::make_unique<PerfectEvaluator>();
+        case ComputerPlayer::Stage::Kind::kWinLossDraw:
+            return std::make_unique<WldEvaluator>();
+        case ComputerPlayer::Stage::Kind::kMidgame:
+            break;
+    }
+    auto middle = std::make_unique<MiddleEvaluator>();
+    middle->SetWeights(kGameWeights);
+    return middle;
+}
+
+// How the engine values the leaves exactly as the stage's evaluator does.
+fast::LeafSettings LeafOf(ComputerPlayer::Stage::Kind kind, int computerColor) {
     fast::LeafSettings leaf;
-    if (typeid(evaluator) == typeid(MiddleEvaluator)) {
-        leaf.rule = fast::LeafRule::kMiddle;
-        leaf.weights = static_cast<const MiddleEvaluator&>(evaluator).Weights();
-    } else if (typeid(evaluator) == typeid(WldEvaluator)) {
-        leaf.rule = fast::LeafRule::kWinLossDraw;
-    } else if (typeid(evaluator) == typeid(PerfectEvaluator)) {
-        leaf.rule = fast::LeafRule::kDiscDifference;
-    } else {
-        return std::nullopt;
+    switch (kind) {
+        case ComputerPlayer::Stage::Kind::kMidgame:
+            return fast::GameMiddleLeaf(computerColor);
+        case ComputerPlayer::Stage::Kind::kWinLossDraw:
+            leaf.rule = fast::LeafRule::kWinLossDraw;
+            break;
+        case ComputerPlayer::Stage::Kind::kExact:
+            leaf.rule = fast::LeafRule::kDiscDifference;
+            break;
     }
     leaf.computerColor = computerColor;
     return leaf;
@@ -110,24 +123,56 @@ std::optional<fast::LeafSettings> FastLeaf(const Evaluator& evaluator, int compu
 }  // namespace
 
 int ComputerPlayer::SearchCandidate(Board& board, int depth, int alpha, int beta) {
-    const std::optional<fast::LeafSettings> leaf =
-        m_useReferenceSearch ? std::nullopt : FastLeaf(*m_evaluator, board.m_computerColor);
-    if (!leaf) {
+    if (m_engine == nullptr || m_stage == nullptr) {
         return Search(board, depth, alpha, beta);
     }
-    fast::SharedSearch& shared = fast::TheSharedSearch();
-    const std::lock_guard<std::mutex> lock(shared.mutex);
-    const std::uint64_t nodesBefore = shared.search.Nodes();
-    const int value = shared.search.Value(board, depth, alpha, beta, *leaf, m_control);
-    m_searchCalls += shared.search.Nodes() - nodesBefore;
-    return value;
+    const std::uint64_t nodesBefore = m_engine->Nodes();
+    const fast::SearchResult result = m_engine->Value(
+        board, depth, alpha, beta, LeafOf(m_stage->kind, board.m_computerColor), m_control);
+    m_nodes += m_engine->Nodes() - nodesBefore;
+    if (!result.finished) {
+        // What the plain search returns when the stop meets its first move.
+        m_stopped = true;
+        return -kInfinity;
+    }
+    return result.value;
+}
+
+ComputerPlayer::Stage ComputerPlayer::StageFor(const Board& board) const {
+    if (board.m_moveNumber >= m_perfectFromMove) {
+        return {Stage::Kind::kExact, 60};
+    }
+    if (board.m_moveNumber >= m_wldFromMove) {
+        return {Stage::Kind::kWinLossDraw, 60};
+    }
+    return {Stage::Kind::kMidgame, m_midgameDepth};
 }
 
 int ComputerPlayer::SearchRoot(Board& board, int depth) {
+    return Root(board, depth).index;
+}
+
+ComputerPlayer::RootChoice ComputerPlayer::SearchRootChoice(Board& board, int depth) {
+    return Root(board, depth);
+}
+
+ComputerPlayer::RootChoice ComputerPlayer::ChooseAtRoot(Board& board, const Stage& stage) {
+    std::unique_ptr<Evaluator> evaluator = MakeEvaluator(stage.kind);
+    m_evaluator = evaluator.get();
+    m_stage = &stage;
+    const RootChoice choice = Root(board, stage.depth);
+    m_stage = nullptr;
+    evaluator.reset();
+    m_evaluator = nullptr;
+    return choice;
+}
+
+ComputerPlayer::RootChoice ComputerPlayer::Root(Board& board, int depth) {
+    m_nodes = 0;
+    m_stopped = false;
     const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
-    const bool toTheEnd = typeid(*m_evaluator) == typeid(WldEvaluator) ||
-                          typeid(*m_evaluator) == typeid(PerfectEvaluator);
-    if (toTheEnd && !m_useReferenceSearch && moves.size > 0) {
+    if (m_engine != nullptr && m_stage != nullptr && m_stage->kind != Stage::Kind::kMidgame &&
+        moves.size > 0) {
         return FirstReachingTheBest(board, depth);
     }
     int best = -kInfinity;
@@ -147,18 +192,17 @@ int ComputerPlayer::SearchRoot(Board& board, int depth) {
         }
     }
     m_control.ReportFinished();
-    m_rootValue = best;
-    return chosen;
+    return {chosen, best, m_nodes, !m_stopped};
 }
 
-int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
-    // The loop of SearchRoot keeps the first candidate, in list order, that
-    // reaches the best value of all. Showing whether a candidate reaches a
-    // given value takes one null-window search, far less than its value, so
-    // this asks that question of each candidate in turn: for a win, then for
-    // a draw, when only the sign counts; otherwise for the position's own
-    // value, found first in the fast search's own move order. Each candidate
-    // is reported once, in list order, as SearchRoot reports them.
+ComputerPlayer::RootChoice ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
+    // The root loop keeps the first candidate, in list order, that reaches
+    // the best value of all. Showing whether a candidate reaches a given
+    // value takes one null-window search, far less than its value, so this
+    // asks that question of each candidate in turn: for a win, then for a
+    // draw, when only the sign counts; otherwise for the position's own
+    // value, found first in the engine's own move order. Each candidate is
+    // reported once, in list order, as the root loop reports them.
     const MoveListCopy moves(board.m_legalMoves[board.m_moveNumber]);
     int reported = 0;
     auto reportUpTo = [&](int count) {
@@ -167,79 +211,74 @@ int ComputerPlayer::FirstReachingTheBest(Board& board, int depth) {
         }
     };
     std::vector<int> targets;
-    if (typeid(*m_evaluator) == typeid(WldEvaluator)) {
+    if (m_stage->kind == Stage::Kind::kWinLossDraw) {
         targets = {1, 0};
     } else {
         reportUpTo(1);
         targets = {SearchCandidate(board, depth, -kInfinity, kInfinity)};
     }
-    // When every candidate loses (or the search was stopped) the first is kept.
-    int chosen = 0;
-    m_rootValue = -1;
-    // The positions after each candidate, for the fast search to ask of
-    // several at once.
+    // When every candidate loses (or the search was stopped) the first is
+    // kept, valued as a loss.
+    RootChoice choice;
+    choice.value = -1;
+    // The positions after each candidate, for the engine to ask of several
+    // at once.
     std::vector<fast::Position> children;
     for (int i = 0; i < moves.size; ++i) {
         PlayListedMove(board, moves.list[i]);
         children.push_back(fast::PositionOf(board));
         board.TakeBack();
     }
-    const fast::LeafSettings leaf = *FastLeaf(*m_evaluator, board.m_computerColor);
+    const fast::LeafSettings leaf = LeafOf(m_stage->kind, board.m_computerColor);
     for (const int target : targets) {
         // A reply of at most -target leaves the candidate at least target.
-        fast::SharedSearch& shared = fast::TheSharedSearch();
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        const std::uint64_t nodesBefore = shared.search.Nodes();
-        const int reaching = shared.search.FirstHeldTo(children, target, leaf, m_control,
-                                                       [&](int i) { reportUpTo(i + 1); });
-        m_searchCalls += shared.search.Nodes() - nodesBefore;
-        if (reaching >= 0) {
-            chosen = reaching;
-            m_rootValue = target;
+        const std::uint64_t nodesBefore = m_engine->Nodes();
+        const fast::HeldResult held = m_engine->FirstHeldTo(children, target, leaf, m_control,
+                                                            [&](int i) { reportUpTo(i + 1); });
+        m_nodes += m_engine->Nodes() - nodesBefore;
+        if (!held.finished) {
+            m_stopped = true;
+        }
+        if (held.index) {
+            choice.index = *held.index;
+            choice.value = target;
             break;
         }
     }
     reportUpTo(moves.size);
     m_control.ReportFinished();
-    return chosen;
+    choice.nodes = m_nodes;
+    choice.finished = !m_stopped;
+    return choice;
+}
+
+Decision ComputerPlayer::Decide(Board& board) {
+    Decision decision;
+    const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
+    if (moves.empty()) {
+        return decision;
+    }
+    decision.placed = true;
+    if (moves.size() == 1) {
+        decision.move = moves.front();
+        return decision;
+    }
+    const RootChoice choice = ChooseAtRoot(board, StageFor(board));
+    decision.move = moves[static_cast<std::size_t>(choice.index)];
+    decision.searched = true;
+    decision.value = choice.value;
+    decision.nodes = choice.nodes;
+    decision.finished = choice.finished;
+    return decision;
 }
 
 bool ComputerPlayer::Think(Board& board) {
-    m_searchCalls = 0;
-    m_searchRan = false;
-    const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
-    if (moves.empty()) {
+    const Decision decision = Decide(board);
+    if (!decision.placed) {
         board.Pass();
         return false;
     }
-    if (moves.size() == 1) {
-        board.PlayMove(moves.front());
-        m_chosenMove = moves.front();
-        return true;
-    }
-
-    std::unique_ptr<Evaluator> evaluator;
-    int depth = 0;
-    if (board.m_moveNumber >= m_perfectFromMove) {
-        evaluator = std::make_unique<PerfectEvaluator>();
-        depth = 60;
-    } else if (board.m_moveNumber >= m_wldFromMove) {
-        evaluator = std::make_unique<WldEvaluator>();
-        depth = 60;
-    } else {
-        auto middle = std::make_unique<MiddleEvaluator>();
-        middle->SetWeights(kGameWeights);
-        evaluator = std::move(middle);
-        depth = m_midgameDepth;
-    }
-
-    m_evaluator = evaluator.get();
-    const int index = SearchRoot(board, depth);
-    m_searchRan = true;
-    evaluator.reset();
-    m_evaluator = nullptr;
-
-    board.PlayMove(moves[index]);
-    m_chosenMove = moves[index];
+    board.PlayMove(decision.move);
+    m_chosenMove = decision.move;
     return true;
 }

@@ -15,8 +15,8 @@ void SortBestFirst(std::vector<RootMove>& moves) {
 
 }  // namespace
 
-RootSearch::RootSearch(const Board& board, fast::FastSearch& search, SearchBudget& budget)
-    : m_board(board), m_search(search), m_budget(budget) {
+RootSearch::RootSearch(const Board& board, fast::Engine& engine, SearchBudget& budget)
+    : m_board(board), m_engine(engine), m_budget(budget) {
     for (Move m : board.m_legalMoves[board.m_moveNumber]) {
         m_moves.push_back({m, 0});
     }
@@ -29,14 +29,16 @@ void RootSearch::Report(std::size_t index) {
     }
 }
 
-int RootSearch::ValueOf(Move m, int depth, int alpha, int beta, const fast::LeafSettings& leaf,
-                        const SearchControl& control) {
+fast::SearchResult RootSearch::ValueOf(Move m, int depth, int alpha, int beta,
+                                       const fast::LeafSettings& leaf,
+                                       const SearchControl& control) {
     m_board.PlayMove(m);
-    const std::uint64_t before = m_search.Nodes();
-    const int value = -m_search.Value(m_board, depth - 1, -beta, -alpha, leaf, control);
-    m_nodes += m_search.Nodes() - before;
+    const std::uint64_t before = m_engine.Nodes();
+    fast::SearchResult result = m_engine.Value(m_board, depth - 1, -beta, -alpha, leaf, control);
+    m_nodes += m_engine.Nodes() - before;
     m_board.TakeBack();
-    return value;
+    result.value = -result.value;
+    return result;
 }
 
 bool RootSearch::Search(int depth, const fast::LeafSettings& leaf, Values values,
@@ -51,25 +53,26 @@ bool RootSearch::Search(int depth, const fast::LeafSettings& leaf, Values values
         }
         Report(i);
         const Move m = found[i].move;
-        int v;
+        fast::SearchResult result;
         if (values == Values::kEvery || i == 0) {
-            v = ValueOf(m, depth, -kBound, kBound, leaf, control);
+            result = ValueOf(m, depth, -kBound, kBound, leaf, control);
         } else {
             // Most moves are worse than the best so far; a null window shows
             // that far more cheaply than the whole one.
-            v = ValueOf(m, depth, best, best + 1, leaf, control);
-            if (!m_budget.Expired() && v > best) {
-                const int exact = ValueOf(m, depth, best, kBound, leaf, control);
-                if (m_budget.Expired()) {
+            result = ValueOf(m, depth, best, best + 1, leaf, control);
+            if (result.finished && !m_budget.Expired() && result.value > best) {
+                const fast::SearchResult exact = ValueOf(m, depth, best, kBound, leaf, control);
+                if (!exact.finished || m_budget.Expired()) {
                     // Shown better than the best, though not by how much.
-                    return Cut(i, v);
+                    return Cut(i, result.value);
                 }
-                v = exact;
+                result = exact;
             }
         }
-        if (m_budget.Expired()) {
+        if (!result.finished || m_budget.Expired()) {
             return Cut(bestIndex, best);
         }
+        const int v = result.value;
         found[i].value = v;
         if (v > best) {
             best = v;
@@ -125,12 +128,16 @@ bool RootSearch::SolveEvery(std::chrono::nanoseconds until) {
         }
         Report(i);
         m_board.PlayMove(found[i].move);
-        const std::uint64_t before = m_search.Nodes();
+        const std::uint64_t before = m_engine.Nodes();
         // After the move it is the opponent's turn (or its pass): its score
         // negated is the mover's.
-        found[i].value = -m_search.Solve(m_board, control).score;
-        m_nodes += m_search.Nodes() - before;
+        const fast::SolveResult solved = m_engine.Solve(m_board, control);
+        m_nodes += m_engine.Nodes() - before;
         m_board.TakeBack();
+        if (!solved.finished) {
+            return false;
+        }
+        found[i].value = -solved.score;
     }
     if (m_budget.Expired()) {
         return false;

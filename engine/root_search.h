@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/search_budget.h"
 
 struct RootMove {
@@ -19,9 +19,9 @@ struct RootMove {
 
 class RootSearch {
   public:
-    // board's side to move has at least one legal move. The caller holds
-    // search's lock for the life of this object and keeps budget alive.
-    RootSearch(const Board& board, fast::FastSearch& search, SearchBudget& budget);
+    // board's side to move has at least one legal move. The caller keeps
+    // engine and budget alive as long as this object.
+    RootSearch(const Board& board, fast::Engine& engine, SearchBudget& budget);
 
     // The moves, best first after a search (the one found first among
     // equals); in A1, A2 .. H8 order before any.
@@ -67,13 +67,13 @@ class RootSearch {
   private:
     // The value for the side to move at the root of playing m, the search
     // below it running with window (alpha, beta) for the root side.
-    int ValueOf(Move m, int depth, int alpha, int beta, const fast::LeafSettings& leaf,
-                const SearchControl& control);
+    fast::SearchResult ValueOf(Move m, int depth, int alpha, int beta,
+                               const fast::LeafSettings& leaf, const SearchControl& control);
     void Report(std::size_t index);
     bool Cut(std::size_t betterIndex, int value);
 
     Board m_board;
-    fast::FastSearch& m_search;
+    fast::Engine& m_engine;
     SearchBudget& m_budget;
     std::vector<RootMove> m_moves;
     std::uint64_t m_nodes = 0;

@@ -1,10 +1,10 @@
 #include "engine/strength.h"
 
 #include <algorithm>
-#include <mutex>
+#include <optional>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/root_search.h"
 #include "engine/strong_evaluation.h"
 
@@ -102,35 +102,54 @@ Move DecideStrongest(RootSearch& root, int computerColor) {
 
 }  // namespace
 
-bool ThinkAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
-                  const BudgetClock& clock) {
+Decision DecideAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
+                       const BudgetClock& clock) {
     level = std::clamp(level, kWeakestLevel, kStrongestLevel);
     if (level == kStandardLevel) {
-        return computer.Think(board);
+        return computer.Decide(board);
     }
-    computer.m_searchCalls = 0;
-    computer.m_searchRan = false;
+    Decision decision;
     const std::vector<Move> moves = board.m_legalMoves[board.m_moveNumber];
     if (moves.empty()) {
+        return decision;
+    }
+    decision.placed = true;
+    decision.move = moves.front();
+    if (moves.size() == 1) {
+        return decision;
+    }
+    std::optional<fast::Engine> own;
+    fast::Engine* engine = computer.m_engine;
+    if (engine == nullptr) {
+        engine = &own.emplace();
+    }
+    SearchBudget budget(computer.m_control, clock);
+    RootSearch root(board, *engine, budget);
+    root.ReportProgress(true);
+    decision.move = level == kStrongestLevel
+                        ? DecideStrongest(root, board.m_computerColor)
+                        : DecideFixed(kFixedLevels[level - 1], root, board.m_computerColor, random);
+    decision.searched = true;
+    decision.value = root.Moves().front().value;
+    decision.nodes = root.Nodes();
+    // The fixed levels always search to their end, the strongest until its
+    // budget is spent: only the caller's stop leaves one unfinished.
+    decision.finished = !computer.m_control.StopRequested();
+    computer.m_control.ReportFinished();
+    return decision;
+}
+
+bool ThinkAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
+                  const BudgetClock& clock) {
+    if (std::clamp(level, kWeakestLevel, kStrongestLevel) == kStandardLevel) {
+        return computer.Think(board);
+    }
+    const Decision decision = DecideAtLevel(computer, board, level, random, clock);
+    if (!decision.placed) {
         board.Pass();
         return false;
     }
-    Move chosen = moves.front();
-    if (moves.size() > 1) {
-        fast::SharedSearch& shared = fast::TheSharedSearch();
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        SearchBudget budget(computer.m_control, clock);
-        RootSearch root(board, shared.search, budget);
-        root.ReportProgress(true);
-        chosen = level == kStrongestLevel
-                     ? DecideStrongest(root, board.m_computerColor)
-                     : DecideFixed(kFixedLevels[level - 1], root, board.m_computerColor, random);
-        computer.m_searchCalls = root.Nodes();
-        computer.m_rootValue = root.Moves().front().value;
-        computer.m_searchRan = true;
-        computer.m_control.ReportFinished();
-    }
-    board.PlayMove(chosen);
-    computer.m_chosenMove = chosen;
+    board.PlayMove(decision.move);
+    computer.m_chosenMove = decision.move;
     return true;
 }

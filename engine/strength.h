@@ -26,14 +26,21 @@ inline constexpr int kWeakestLevel = 1, kStandardLevel = 4, kStrongestLevel = 6;
 // What the strongest level may spend on a move.
 inline constexpr std::chrono::milliseconds kStrongestBudget{1000};
 
-// Decides and plays the move for the side to move at level (kWeakestLevel to
-// kStrongestLevel; others are taken as the nearest), with Think's contract:
-// true when a stone was placed (computer.m_chosenMove holds it), false after
-// a pass. Progress goes through computer.m_control as Think reports it (each
+// The decision for the side to move at level (kWeakestLevel to
+// kStrongestLevel; others are taken as the nearest), searched on the engine
+// lent to computer (on one of its own for this decision when none is).
+// Progress goes through computer.m_control as Think reports it (each
 // candidate's text, then finished, neither for a pass or a single legal
 // move), and its stop flag ends the decision early with the best move found
-// so far. The standard level is exactly computer.Think(board). random decides
-// among near-best moves at the levels that pick at random. clock measures the
-// strongest level's budget (the wall clock when empty).
+// so far. The standard level is exactly computer.Decide(board). random
+// decides among near-best moves at the levels that pick at random. clock
+// measures the strongest level's budget (the wall clock when empty). The
+// board is left as it was found.
+Decision DecideAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
+                       const BudgetClock& clock = {});
+
+// DecideAtLevel, then the decision played with Think's contract: true when
+// a stone was placed (computer.m_chosenMove holds it), false after a pass.
+// The standard level is exactly computer.Think(board).
 bool ThinkAtLevel(ComputerPlayer& computer, Board& board, int level, std::mt19937& random,
                   const BudgetClock& clock = {});

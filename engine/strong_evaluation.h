@@ -3,7 +3,7 @@
 // evaluation takes its place in one change, here.
 #pragma once
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 // How the leaves of the strong searches are valued: by the learned
 // evaluation in discs, or, when the learned weights could not be loaded, by

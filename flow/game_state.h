@@ -6,10 +6,14 @@
 
 #include "board/board.h"
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 
 struct GameState {
     Board m_board;
     ComputerPlayer m_computer;
+    // What the computer's turns and the hints search with, one at a time, on
+    // every core.
+    fast::Engine m_engine{fast::Engine::kDefaultTableBytes, fast::HardwareThreads()};
     // The computer's colour: White (-1) when the player moves first, Black (1)
     // when the computer does.
     int m_firstPlayer = White;

@@ -44,8 +44,8 @@ PlayController::PlayController(GameState& game, CLarkstonefoldDoc& document, Gam
       m_document(document),
       m_window(window),
       m_turn(g_stopRequested),
-      m_hintFunction([](const Board& board, const SearchControl& control) {
-          return EvaluateMoves(board, kHintBudget, control);
+      m_hintFunction([this](const Board& board, const SearchControl& control) {
+          return EvaluateMoves(m_game.m_engine, board, kHintBudget, control);
       }) {}
 
 PlayController::~PlayController() {
@@ -192,6 +192,7 @@ void PlayController::AbandonComputerTurn() {
 void PlayController::StartComputerTurn() {
     ComputerPlayer computer = m_game.m_computer;
     computer.m_control = GameSearchControl();
+    computer.m_engine = &m_game.m_engine;
     // The job readies the stop flag before the worker exists, so that a stop
     // at any moment of the turn ends its search.
     m_turn.Start([this, board = m_game.m_board, computer = std::move(computer),
@@ -227,9 +228,6 @@ void PlayController::GameStep(unsigned turn, const TurnResult& result) {
 
     ComputerPlayer& computer = m_game.m_computer;
     computer.m_chosenMove = result.computer.m_chosenMove;
-    computer.m_searchCalls = result.computer.m_searchCalls;
-    computer.m_searchRan = result.computer.m_searchRan;
-    computer.m_rootValue = result.computer.m_rootValue;
 
     Board& board = m_game.m_board;
     if (!result.placed) {

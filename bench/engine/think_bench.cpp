@@ -24,6 +24,7 @@
 #include "board/board.h"
 #include "board/random_play.h"
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::map<int, std::vector<Timing>> byMoveNumber;
+    // One engine for every decision, as a game has.
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, fast::HardwareThreads());
     std::string line;
     for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
         if (line.empty() || line[0] == '#') {
@@ -101,14 +104,15 @@ int main(int argc, char** argv) {
         }
         board.m_computerColor = board.m_sideToMove;
         ComputerPlayer computer;
+        computer.m_engine = &engine;
         const auto start = std::chrono::steady_clock::now();
-        computer.Think(board);
+        const Decision decision = computer.Decide(board);
         const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
-        byMoveNumber[moveNumber].push_back({elapsed.count(), computer.m_searchCalls});
+        byMoveNumber[moveNumber].push_back({elapsed.count(), decision.nodes});
         std::printf("%2d  %s  %s %6d %12llu %10.1f ms\n", moveNumber, line.c_str(),
-                    MoveToText(computer.m_chosenMove).c_str(), computer.m_rootValue,
-                    static_cast<unsigned long long>(computer.m_searchCalls), elapsed.count());
+                    MoveToText(decision.move).c_str(), decision.value,
+                    static_cast<unsigned long long>(decision.nodes), elapsed.count());
         std::fflush(stdout);
     }
 

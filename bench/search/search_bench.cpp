@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/computer_player.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ struct Timed {
 Timed TimedThink(ComputerPlayer& player, const Board& position) {
     Board board = position;
     const auto start = std::chrono::steady_clock::now();
-    player.Think(board);
+    const Decision decision = player.Decide(board);
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), player.m_chosenMove, player.m_rootValue, player.m_searchCalls};
+    return {elapsed.count(), decision.move, decision.value, decision.nodes};
 }
 
 // The machine is shared, so a decision is timed up to three times (while the
@@ -49,10 +49,8 @@ Timed BestOfRuns(ComputerPlayer& player, const Board& position) {
     Timed best{};
     double total = 0;
     for (int run = 0; run < 3 && total < 2000; ++run) {
-        if (!player.m_useReferenceSearch) {
-            fast::SharedSearch& shared = fast::TheSharedSearch();
-            const std::lock_guard<std::mutex> lock(shared.mutex);
-            shared.search.ClearTable();
+        if (player.m_engine != nullptr) {
+            player.m_engine->ClearTable();
         }
         const Timed timed = TimedThink(player, position);
         total += timed.milliseconds;
@@ -85,7 +83,9 @@ int RunPositions(const std::string& path, const std::set<int>& moves, bool withR
         std::fprintf(stderr, "search_bench: cannot read %s\n", path.c_str());
         return 2;
     }
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, fast::HardwareThreads());
     ComputerPlayer fastPlayer;
+    fastPlayer.m_engine = &engine;
     {
         // The fast search makes its table on the first decision; a game pays
         // that once, so it stays out of the timing.
@@ -94,8 +94,8 @@ int RunPositions(const std::string& path, const std::set<int>& moves, bool withR
         fastPlayer.Think(warmUp);
         fastPlayer.m_midgameDepth = ComputerPlayer().m_midgameDepth;
     }
+    // No engine: the plain search alone.
     ComputerPlayer referencePlayer;
-    referencePlayer.m_useReferenceSearch = true;
 
     std::map<int, Row> rows;
     int mismatches = 0;
@@ -185,7 +185,7 @@ int RunSuite(const std::string& path) {
         std::fprintf(stderr, "search_bench: cannot read %s\n", path.c_str());
         return 2;
     }
-    fast::FastSearch search;
+    fast::Engine search;
     std::printf(
         "\n| FFO | empties | move | score | published | nodes | ms | nodes/s |\n"
         "|---|---:|---|---:|---|---:|---:|---:|\n");

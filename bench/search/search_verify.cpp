@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
@@ -29,24 +30,24 @@ struct Settings {
     int perfectFrom = 49;
 };
 
-struct Decision {
+struct Outcome {
     Move move;
     int rootValue;
     std::vector<std::string> shown;
     double milliseconds;
 };
 
-Decision Decide(ComputerPlayer& player, const Board& position) {
+Outcome Decide(ComputerPlayer& player, const Board& position) {
     Board board = position;
     std::vector<std::string> shown;
     player.m_control.candidate = [&shown](const std::string& text) { shown.push_back(text); };
     player.m_control.finished = [&shown] { shown.push_back("(finished)"); };
     const auto start = std::chrono::steady_clock::now();
-    player.Think(board);
+    const Decision decision = player.Decide(board);
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     player.m_control = {};
-    return {player.m_chosenMove, player.m_rootValue, shown, elapsed.count()};
+    return {decision.move, decision.value, shown, elapsed.count()};
 }
 
 bool ParseArguments(int argc, char** argv, Settings& settings) {
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
     std::printf("seed %u, %d games, depth %d, win/loss/draw from move %d, exact from move %d\n",
                 settings.seed, settings.games, settings.depth, settings.wldFrom,
                 settings.perfectFrom);
+    fast::Engine engine(fast::Engine::kDefaultTableBytes, fast::HardwareThreads());
     auto configure = [&](ComputerPlayer& player, bool reference) {
-        player.m_useReferenceSearch = reference;
+        player.m_engine = reference ? nullptr : &engine;
         player.m_midgameDepth = settings.depth;
         player.m_wldFromMove = settings.wldFrom;
         player.m_perfectFromMove = settings.perfectFrom;
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
             }
             if (moves.size() >= 2) {
                 board.m_computerColor = random() % 2 ? Black : White;
-                const Decision fast = Decide(fastPlayer, board);
-                const Decision reference = Decide(referencePlayer, board);
+                const Outcome fast = Decide(fastPlayer, board);
+                const Outcome reference = Decide(referencePlayer, board);
                 ++compared;
                 referenceTotal += reference.milliseconds;
                 fastTotal += fast.milliseconds;

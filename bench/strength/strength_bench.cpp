@@ -36,7 +36,7 @@
 #include "board/board.h"
 #include "board/random_play.h"
 #include "engine/computer_player.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/strength.h"
 
 namespace {
@@ -77,6 +77,7 @@ void Generate() {
               << " points of even (a corner is\n"
                  "# worth 50). One transcript a line.\n";
     std::set<std::string> seen;
+    fast::Engine engine;
     while (static_cast<int>(seen.size()) < kOpeningCount) {
         Board board;
         std::string transcript;
@@ -94,8 +95,7 @@ void Generate() {
             continue;
         }
         const fast::LeafSettings leaf = fast::GameMiddleLeaf(0);
-        fast::SharedSearch& shared = fast::TheSharedSearch();
-        const int value = shared.search.Value(board, 10, -kSearchBound, kSearchBound, leaf);
+        const int value = engine.Value(board, 10, -kSearchBound, kSearchBound, leaf).value;
         if (std::abs(value) <= kBalancedWithin) {
             seen.insert(board.ToText());
             std::cout << transcript << "\n";
@@ -154,8 +154,14 @@ std::map<int, std::vector<double>> g_times;
 int PlayGame(const Opening& opening, int blackLevel, int whiteLevel, std::uint32_t seed,
              const Options& options, std::string& moves) {
     Board board = opening.board;
+    // Each side searches on an engine of its own, as a program of its own
+    // would.
+    fast::Engine blackEngine(fast::Engine::kDefaultTableBytes, fast::HardwareThreads());
+    fast::Engine whiteEngine(fast::Engine::kDefaultTableBytes, fast::HardwareThreads());
     ComputerPlayer black;
     ComputerPlayer white;
+    black.m_engine = &blackEngine;
+    white.m_engine = &whiteEngine;
     std::mt19937 random(seed);
     const BudgetClock clock = options.wall ? BudgetClock(WallTime) : BudgetClock(ThreadTime);
     while (!board.IsGameOver()) {

@@ -8,6 +8,7 @@
 #endif
 
 #include "engine/fast/aligned_memory.h"
+#include "engine/fast/settings.h"
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -159,6 +160,18 @@ void TranspositionTable::Store(Bitboard own, Bitboard opponent, std::uint32_t co
     e.generation = generation;
     e.cost = static_cast<std::uint8_t>(std::min(cost, 255));
     Save(bucket.slot[target], e);
+}
+
+void TranspositionTable::StoreResult(Bitboard own, Bitboard opponent, std::uint32_t context,
+                                     int depth, int best, int alpha, int beta, int move, int cost) {
+    constexpr int kOpen = settings::kInfinity;
+    if (best >= beta) {
+        Store(own, opponent, context, depth, best, kOpen, move, cost);
+    } else if (best <= alpha) {
+        Store(own, opponent, context, depth, -kOpen, best, move, cost);
+    } else {
+        Store(own, opponent, context, depth, best, best, move, cost);
+    }
 }
 
 }  // namespace fast

@@ -46,6 +46,12 @@ class TranspositionTable {
     void Store(Bitboard own, Bitboard opponent, std::uint32_t context, int depth, int lower,
                int upper, int move, int cost);
 
+    // Records what a fail-soft search of the position in the window
+    // (alpha, beta) found: best is a lower bound at or above beta, an upper
+    // bound at or below alpha, the value itself in between.
+    void StoreResult(Bitboard own, Bitboard opponent, std::uint32_t context, int depth, int best,
+                     int alpha, int beta, int move, int cost);
+
     // Makes entries of earlier searches the first to be replaced.
     void NewSearch() { m_generation.fetch_add(1, std::memory_order_relaxed); }
     void Clear();

@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli_test_support.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(HintCommand, OneLinePerMoveThenABlankLine) {
     Board board;
     std::string error;
     ASSERT_TRUE(board.SetUpFromText(k52, error)) << error;
-    fast::FastSearch solver(1 << 20);
+    fast::Engine solver(1 << 20);
     for (Move m : std::vector<Move>(board.m_legalMoves[board.m_moveNumber])) {
         board.PlayMove(m);
         expected += MoveToText(m) + "\t" + std::to_string(-solver.Solve(board).score) + "\texact\n";
@@ -42,8 +42,9 @@ TEST(HintCommand, OneLinePerMoveThenABlankLine) {
 }
 
 TEST(HintCommand, RefusesWrongArgumentsAndLines) {
-    for (const Arguments& args : {Arguments{"5"}, Arguments{"--budget"}, Arguments{"--budget", "x"},
-                                  Arguments{"--budget", "-5"}}) {
+    for (const Arguments& args :
+         {Arguments{"5"}, Arguments{"--budget"}, Arguments{"--budget", "x"},
+          Arguments{"--budget", "-5"}, Arguments{"--threads", "0"}, Arguments{"--threads"}}) {
         const CommandRun run = Hint(kSquaresOfPass + " O\n", args);
         EXPECT_EQ(run.status, kUsageError);
         EXPECT_EQ(run.out, "");

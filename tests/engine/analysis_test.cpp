@@ -6,7 +6,7 @@
 #include <random>
 
 #include "engine/analysis.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -32,10 +32,11 @@ TEST(AnalysisTest, NearTheEndEveryValueIsTheSolversScore) {
     for (int moveNumber : {49, 53, 58}) {
         boards.push_back(RandomPosition(rng, moveNumber, 2));
     }
-    fast::FastSearch solver(1 << 20);
+    fast::Engine engine(1 << 20);
+    fast::Engine solver(1 << 20);
     for (const Board& board : boards) {
         SCOPED_TRACE(board.ToText());
-        const std::vector<MoveValue> values = EvaluateMoves(board, milliseconds(0));
+        const std::vector<MoveValue> values = EvaluateMoves(engine, board, milliseconds(0));
         ExpectEveryLegalMoveInOrder(board, values);
         for (const MoveValue& m : values) {
             EXPECT_TRUE(m.exact);
@@ -53,11 +54,13 @@ TEST(AnalysisTest, EstimatesWhenTheEndIsOutOfReach) {
     std::atomic<bool> stop{true};
     SearchControl stopped;
     stopped.stop = &stop;
+    fast::Engine engine(1 << 20);
     for (int moveNumber : {5, 30, 40}) {
         const Board board = RandomPosition(rng, moveNumber, 3);
         SCOPED_TRACE(board.ToText());
         for (const SearchControl& control : {SearchControl{}, stopped}) {
-            const std::vector<MoveValue> values = EvaluateMoves(board, milliseconds(0), control);
+            const std::vector<MoveValue> values =
+                EvaluateMoves(engine, board, milliseconds(0), control);
             ExpectEveryLegalMoveInOrder(board, values);
             for (const MoveValue& m : values) {
                 EXPECT_FALSE(m.exact);
@@ -68,11 +71,12 @@ TEST(AnalysisTest, EstimatesWhenTheEndIsOutOfReach) {
 }
 
 TEST(AnalysisTest, NoMoveNoValues) {
-    EXPECT_TRUE(EvaluateMoves(FromText(kSquaresOfPass + " X"), milliseconds(100)).empty());
+    fast::Engine engine(1 << 20);
+    EXPECT_TRUE(EvaluateMoves(engine, FromText(kSquaresOfPass + " X"), milliseconds(100)).empty());
     Board over = FromText(kSquaresOfPass + " O");
     over.PlayMove({1, 4});
     ASSERT_TRUE(over.IsGameOver());
-    EXPECT_TRUE(EvaluateMoves(over, milliseconds(100)).empty());
+    EXPECT_TRUE(EvaluateMoves(engine, over, milliseconds(100)).empty());
 }
 
 }  // namespace

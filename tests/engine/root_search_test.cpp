@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/root_search.h"
 #include "engine_test_support.h"
 
@@ -39,7 +39,7 @@ int ValueOf(const std::vector<RootMove>& moves, Move m) {
 
 class RootSearchTest : public ::testing::Test {
   protected:
-    fast::FastSearch m_search{1 << 22};
+    fast::Engine m_search{1 << 22};
 };
 
 TEST_F(RootSearchTest, EveryValueAndTheBestAgreeWithThePlainNegamax) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -70,16 +71,19 @@ TEST_F(SearchTest, AgreesWithPlainNegamaxOnRandomPositions) {
     const MiddleEvaluator middle;
     const WldEvaluator wld;
     const PerfectEvaluator perfect;
+    using Kind = ComputerPlayer::Stage::Kind;
     struct Stage {
         int firstMove, lastMove, depthFrom, depthTo;
         const Evaluator* evaluator;
+        Kind kind;
         int count;
     };
     const Stage stages[] = {
-        {0, 50, 1, 3, &middle, 150},
-        {54, 58, 60, 60, &wld, 60},
-        {54, 58, 60, 60, &perfect, 60},
+        {0, 50, 1, 3, &middle, Kind::kMidgame, 150},
+        {54, 58, 60, 60, &wld, Kind::kWinLossDraw, 60},
+        {54, 58, 60, 60, &perfect, Kind::kExact, 60},
     };
+    fast::Engine engine(std::size_t{1} << 20);
     for (const Stage& stage : stages) {
         for (int n = 0; n < stage.count; ++n) {
             const int moveNumber =
@@ -90,11 +94,19 @@ TEST_F(SearchTest, AgreesWithPlainNegamaxOnRandomPositions) {
             const Snapshot before(board);
             const engine_test::RootResult expected = NegamaxRoot(board, depth, *stage.evaluator);
 
+            // The engine's root, as Think runs it.
             ComputerPlayer player;
+            player.m_engine = &engine;
+            const ComputerPlayer::RootChoice choice =
+                player.ChooseAtRoot(board, {stage.kind, depth});
+            ASSERT_EQ(choice.index, expected.index) << board.ToText() << " depth " << depth;
+            ASSERT_EQ(choice.value, expected.value) << board.ToText() << " depth " << depth;
+            ASSERT_TRUE(choice.finished);
+            ASSERT_TRUE(Snapshot(board) == before) << board.ToText();
+
+            // The plain search's own root, with the evaluator lent.
             player.m_evaluator = const_cast<Evaluator*>(stage.evaluator);
-            const int index = player.SearchRoot(board, depth);
-            ASSERT_EQ(index, expected.index) << board.ToText() << " depth " << depth;
-            ASSERT_EQ(player.m_rootValue, expected.value) << board.ToText() << " depth " << depth;
+            ASSERT_EQ(player.SearchRoot(board, depth), expected.index) << board.ToText();
             ASSERT_TRUE(Snapshot(board) == before) << board.ToText();
 
             // Any window: exact inside it, a bound on the right side outside.
@@ -160,14 +172,19 @@ TEST_F(SearchTest, LeavesAreEvaluatedWithoutPlaying) {
     for (const auto& c : cases) {
         SpyBoard board = SpyFromText(c.position);
         const Snapshot before(board);
-        ScriptedEvaluator evaluator([](const Board&) { return 42; });
+        // Neither a stone nor a pass before the leaf is valued.
+        std::size_t historyAtLeaf = 0;
+        ScriptedEvaluator evaluator([&](const Board& leaf) {
+            historyAtLeaf = leaf.m_history.size();
+            return 42;
+        });
         ComputerPlayer player;
         player.m_evaluator = &evaluator;
         EXPECT_EQ(player.Search(board, c.depth, -kInf, kInf), 42) << c.what;
         EXPECT_EQ(board.m_puts, 0) << c.what;
         EXPECT_EQ(evaluator.m_calls, 1) << c.what;
+        EXPECT_EQ(historyAtLeaf, board.m_history.size()) << c.what;
         EXPECT_TRUE(Snapshot(board) == before) << c.what;
-        EXPECT_EQ(player.m_searchCalls, 1u);
     }
 }
 
@@ -249,7 +266,9 @@ TEST_F(SearchTest, RootKeepsTheFirstOfEqualCandidates) {
         ComputerPlayer player;
         player.m_evaluator = &evaluator;
         EXPECT_EQ(player.SearchRoot(board, 1), c.index);
-        EXPECT_EQ(player.m_rootValue, c.value);
+        const ComputerPlayer::RootChoice choice = player.SearchRootChoice(board, 1);
+        EXPECT_EQ(choice.index, c.index);
+        EXPECT_EQ(choice.value, c.value);
     }
 }
 
@@ -264,9 +283,10 @@ TEST_F(SearchTest, LaterCandidatesOnlyNeedToBeatTheBest) {
     ScriptedEvaluator evaluator([](const Board&) { return 0; });
     ComputerPlayer player;
     player.m_evaluator = &evaluator;
-    EXPECT_EQ(player.SearchRoot(board, 2), 0);
+    const ComputerPlayer::RootChoice choice = player.SearchRootChoice(board, 2);
+    EXPECT_EQ(choice.index, 0);
     EXPECT_EQ(evaluator.m_calls, repliesToFirst + 3);
-    EXPECT_EQ(player.m_searchCalls, static_cast<std::uint64_t>(4 + repliesToFirst + 3));
+    EXPECT_EQ(choice.nodes, static_cast<std::uint64_t>(4 + repliesToFirst + 3));
 }
 
 // A stop while the second of four candidates is searched: that candidate
@@ -292,8 +312,10 @@ TEST_F(SearchTest, RootGoesOnThroughEveryCandidateAfterAStop) {
     ComputerPlayer player;
     player.m_control = control.Bind();
     player.m_evaluator = &evaluator;
-    EXPECT_EQ(player.SearchRoot(board, 2), 1);
-    EXPECT_EQ(player.m_rootValue, kInf);
+    const ComputerPlayer::RootChoice choice = player.SearchRootChoice(board, 2);
+    EXPECT_EQ(choice.index, 1);
+    EXPECT_EQ(choice.value, kInf);
+    EXPECT_FALSE(choice.finished);
     EXPECT_EQ(control.reports.size(), 5u);
     EXPECT_EQ(control.reports.back(), engine_test::kFinished);
 }

@@ -10,13 +10,16 @@
 #include <thread>
 
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 
 namespace {
 
 TEST(StopFromAnotherThread, EndsTheSearchAndTheMoveIsStillPlayed) {
     Board board;
     board.m_computerColor = Black;
+    fast::Engine engine(std::size_t{1} << 20, 2);
     ComputerPlayer player;
+    player.m_engine = &engine;
     // Far beyond anything that could finish: only the stop ends this search.
     player.m_midgameDepth = 60;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/strength.h"
 #include "engine_test_support.h"
 
@@ -34,7 +34,7 @@ BudgetClock RacingClock() {
     return [now] { return *now += std::chrono::minutes(1); };
 }
 
-struct Decision {
+struct Played {
     bool placed;
     Move move;
     std::string position;
@@ -42,14 +42,24 @@ struct Decision {
     int rootValue;
 };
 
-Decision Decide(const Board& start, int level, std::uint32_t seed = 1, BudgetClock clock = {}) {
+// The decision at level, on an engine of its own, played as the game plays
+// it; what DecideAtLevel returned must agree with what was played.
+Played Decide(const Board& start, int level, std::uint32_t seed = 1, BudgetClock clock = {}) {
     Board board = start;
     RecordedControl control;
+    fast::Engine engine(1 << 20);
     ComputerPlayer computer;
     computer.m_control = control.Bind();
+    computer.m_engine = &engine;
     std::mt19937 random(seed);
-    const bool placed = ThinkAtLevel(computer, board, level, random, clock);
-    return {placed, computer.m_chosenMove, board.ToText(), control.reports, computer.m_rootValue};
+    const Decision decision = DecideAtLevel(computer, board, level, random, clock);
+    EXPECT_EQ(board.ToText(), start.ToText()) << "deciding leaves the board alone";
+    if (decision.placed) {
+        board.PlayMove(decision.move);
+    } else {
+        board.Pass();
+    }
+    return {decision.placed, decision.move, board.ToText(), control.reports, decision.value};
 }
 
 // The final disc difference for the mover after move, empty squares counted
@@ -59,8 +69,8 @@ int ExactValueOf(const Board& board, Move move) {
     after.PlayMove(move);
     fast::LeafSettings leaf;
     leaf.rule = fast::LeafRule::kDiscDifference;
-    fast::FastSearch search(1 << 20);
-    return -search.Value(after, 60, -kSearchBound, kSearchBound, leaf);
+    fast::Engine search(1 << 20);
+    return -search.Value(after, 60, -kSearchBound, kSearchBound, leaf).value;
 }
 
 TEST(StrengthTest, StandardLevelIsTheGamesOwnComputer) {
@@ -70,16 +80,20 @@ TEST(StrengthTest, StandardLevelIsTheGamesOwnComputer) {
         SCOPED_TRACE(start.ToText());
         Board board = start;
         RecordedControl control;
+        fast::Engine engine(1 << 20);
         ComputerPlayer computer;
         computer.m_control = control.Bind();
+        computer.m_engine = &engine;
+        const Decision decision = computer.Decide(board);
+        control.reports.clear();
         const bool placed = computer.Think(board);
 
-        const Decision level = Decide(start, kStandardLevel);
+        const Played level = Decide(start, kStandardLevel);
         EXPECT_EQ(level.placed, placed);
         EXPECT_EQ(level.move, computer.m_chosenMove);
         EXPECT_EQ(level.position, board.ToText());
         EXPECT_EQ(level.reports, control.reports);
-        EXPECT_EQ(level.rootValue, computer.m_rootValue);
+        EXPECT_EQ(level.rootValue, decision.value);
     }
 }
 
@@ -89,19 +103,19 @@ TEST(StrengthTest, EveryLevelKeepsThinksContract) {
     for (int level = kWeakestLevel; level <= kStrongestLevel; ++level) {
         SCOPED_TRACE(level);
         // A pass: false, the turn handed over, nothing reported.
-        const Decision pass = Decide(FromText(kSquaresOfPass + " X"), level);
+        const Played pass = Decide(FromText(kSquaresOfPass + " X"), level);
         EXPECT_FALSE(pass.placed);
         EXPECT_EQ(pass.position, kSquaresOfPass + " O");
         EXPECT_TRUE(pass.reports.empty());
 
         // A single legal move: played at once, nothing reported.
-        const Decision single = Decide(FromText(kSquaresOfPass + " O"), level);
+        const Played single = Decide(FromText(kSquaresOfPass + " O"), level);
         EXPECT_TRUE(single.placed);
         EXPECT_EQ(single.move, (Move{1, 4}));
         EXPECT_TRUE(single.reports.empty());
 
         // A choice: a legal move played, each candidate reported, then the end.
-        const Decision choice = Decide(midgame, level, 1, RacingClock());
+        const Played choice = Decide(midgame, level, 1, RacingClock());
         ASSERT_TRUE(choice.placed);
         Board expected = midgame;
         ASSERT_TRUE(expected.PlayMove(choice.move));
@@ -121,13 +135,13 @@ TEST(StrengthTest, StrongLevelsSolveTheEnd) {
         for (int i = 0; i < 3; ++i) {
             const Board start = RandomPosition(rng, moveNumber, 3);
             SCOPED_TRACE(start.ToText());
-            const Decision standard = Decide(start, kStandardLevel);
+            const Played standard = Decide(start, kStandardLevel);
             for (int level : {3, 5, 6}) {
                 SCOPED_TRACE(level);
                 if (level == 3 && moveNumber < 50) {
                     continue;  // level 3 solves from 10 empty squares only
                 }
-                const Decision strong = Decide(start, level, 1, FrozenClock());
+                const Played strong = Decide(start, level, 1, FrozenClock());
                 const int value = ExactValueOf(start, strong.move);
                 if (moveNumber >= 49) {
                     EXPECT_EQ(value, standard.rootValue);
@@ -149,7 +163,7 @@ TEST(StrengthTest, OnlyTheWeakLevelsPickAtRandom) {
         std::set<std::string> picked;
         const std::uint32_t seeds = level <= 2 ? 16 : 3;
         for (std::uint32_t seed = 0; seed < seeds; ++seed) {
-            const Decision first = Decide(start, level, seed);
+            const Played first = Decide(start, level, seed);
             EXPECT_EQ(Decide(start, level, seed).move, first.move);
             picked.insert(MoveToText(first.move));
         }
@@ -164,8 +178,10 @@ TEST(StrengthTest, StopEndsTheDecisionWithALegalMove) {
     for (int level = kWeakestLevel; level <= kStrongestLevel; ++level) {
         SCOPED_TRACE(level);
         Board board = start;
+        fast::Engine engine(1 << 20);
         ComputerPlayer computer;
         computer.m_control.stop = &stop;
+        computer.m_engine = &engine;
         std::mt19937 random(1);
         ASSERT_TRUE(ThinkAtLevel(computer, board, level, random));
         Board expected = start;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/computer_player.h"
+#include "engine/fast/engine.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -59,13 +60,15 @@ TEST_F(ThinkTest, PassesWhenThereIsNoMove) {
     Board board = FromText(kSquaresOfPass + " X");
     ComputerPlayer player = Player();
     player.m_chosenMove = {3, 3};
+    const Decision decision = player.Decide(board);
+    EXPECT_FALSE(decision.placed);
+    EXPECT_FALSE(decision.searched);
     EXPECT_FALSE(player.Think(board));
     EXPECT_EQ(board.m_sideToMove, White);
     ASSERT_EQ(board.m_history.size(), 1u);
     EXPECT_TRUE(board.m_history[0].empty());
     EXPECT_EQ(player.m_chosenMove, (Move{3, 3}));
     EXPECT_TRUE(m_control.reports.empty());
-    EXPECT_FALSE(player.m_searchRan);
 
     // A finished game: the pass is refused and nothing changes.
     Board over = FromText(std::string(40, 'X') + std::string(24, 'O') + " O");
@@ -79,11 +82,16 @@ TEST_F(ThinkTest, PlaysASingleMoveAtOnce) {
     Board expected = board;
     ASSERT_TRUE(expected.PlayMove({1, 4}));
     ComputerPlayer player = Player();
+    const Board start = board;
+    const Decision decision = player.Decide(board);
+    EXPECT_TRUE(Snapshot(board) == Snapshot(start));
+    EXPECT_TRUE(decision.placed);
+    EXPECT_EQ(decision.move, (Move{1, 4}));
+    EXPECT_FALSE(decision.searched);
+    EXPECT_EQ(decision.nodes, 0u);
     EXPECT_TRUE(player.Think(board));
     EXPECT_EQ(player.m_chosenMove, (Move{1, 4}));
     EXPECT_TRUE(Snapshot(board) == Snapshot(expected));
-    EXPECT_EQ(player.m_searchCalls, 0u);
-    EXPECT_FALSE(player.m_searchRan);
     EXPECT_TRUE(m_control.reports.empty());
     EXPECT_EQ(player.m_evaluator, nullptr);
 }
@@ -120,9 +128,13 @@ TEST_F(ThinkTest, PlaysTheFirstOfEquallyValuedMoves) {
 
     Board expected = board;
     expected.PlayMove({3, 4});
+    const Decision decision = player.Decide(board);
+    EXPECT_EQ(decision.move, (Move{3, 4}));
+    EXPECT_EQ(decision.value, best);
+    EXPECT_TRUE(decision.searched);
+    EXPECT_TRUE(decision.finished);
     EXPECT_TRUE(player.Think(board));
     EXPECT_EQ(player.m_chosenMove, (Move{3, 4}));
-    EXPECT_EQ(player.m_rootValue, best);
     EXPECT_TRUE(Snapshot(board) == Snapshot(expected));
 }
 
@@ -152,11 +164,15 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
         ComputerPlayer player;
         player.m_midgameDepth = 1;
         // The plies are counted on the board, which only the plain search
-        // plays on.
-        player.m_useReferenceSearch = true;
+        // plays on (no engine is lent).
         board.m_player = &player;
         board.m_startMoveNumber = board.m_moveNumber;
         EXPECT_EQ(player.m_evaluator, nullptr);
+        const Board start = board;
+        const Decision decision = player.Decide(board);
+        EXPECT_EQ(board.ToText(), start.ToText());
+        board.m_evaluators.clear();
+        board.m_deepestPly = 0;
         ASSERT_TRUE(player.Think(board));
         EXPECT_EQ(player.m_evaluator, nullptr) << c.moveNumber;
 
@@ -176,7 +192,7 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
         const Evaluator* expected = byKind[c.kind];
         const int depth = c.kind == Middle ? 1 : 60;
         const engine_test::RootResult root = NegamaxRoot(plain, depth, *expected);
-        EXPECT_EQ(player.m_rootValue, root.value) << c.moveNumber;
+        EXPECT_EQ(decision.value, root.value) << c.moveNumber;
         EXPECT_EQ(player.m_chosenMove, plain.m_legalMoves[plain.m_moveNumber][root.index]);
         if (c.kind == Middle) {
             EXPECT_EQ(searchedPlies, 1);
@@ -191,17 +207,21 @@ TEST_F(ThinkTest, StageFollowsTheMoveNumber) {
 // root still plays the move it chose, as after any stop.
 TEST_F(ThinkTest, StopSetBeforehandEndsTheSearchAtOnce) {
     Board board = AfterMoves({"f5", "d6"});
+    fast::Engine engine(1 << 20);
     for (const bool reference : {true, false}) {
         Board again = board;
         ComputerPlayer player = Player();
         player.m_midgameDepth = 8;
-        player.m_useReferenceSearch = reference;
+        player.m_engine = reference ? nullptr : &engine;
         m_control.stop.store(true);
+        const Decision decision = player.Decide(again);
+        EXPECT_TRUE(decision.placed);
+        EXPECT_FALSE(decision.finished) << reference;
+        // Every candidate's search ended at its first node with moves.
+        EXPECT_LE(decision.nodes, 5u) << reference;
         ASSERT_TRUE(player.Think(again));
         EXPECT_TRUE(m_control.stop.load()) << "the flag is the caller's to clear";
         EXPECT_EQ(again.m_moveNumber, 3);
-        // Every candidate's search ended at its first node with moves.
-        EXPECT_LE(player.m_searchCalls, 5u) << reference;
         m_control.stop.store(false);
     }
 }

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
 #include "tools/train/data_files.h"
@@ -240,7 +240,7 @@ int RunLabels(const Options& options, bool exact) {
     if (first < 0 || last > 60 || first > last) {
         Fail("--first and --last must satisfy 0 <= first <= last <= 60");
     }
-    fast::FastSearch search;
+    fast::Engine search;
     std::shared_ptr<const fast::LearnedWeights> weights;
     std::unique_ptr<fast::LearnedValue> learned;
     int depth = 0;
@@ -676,7 +676,7 @@ int RunHeldOut(const Options& options) {
     const std::vector<Chunk> chunks = LoadData(options.Text("data"));
     const std::vector<int> emptiesList = ParseList(options.Text("empties"));
     const long count = options.Number("count");
-    fast::FastSearch search;
+    fast::Engine search;
     std::ofstream out(options.Text("out"));
     out << "# Positions of held-out training games (never fitted), solved: empty squares, "
            "position, side to move, exact score for the side to move (empty squares to the "

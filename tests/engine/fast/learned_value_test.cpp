@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "search_test_support.h"
 
 namespace {
@@ -369,7 +369,7 @@ int PlainLearned(const fast::LearnedValue& value, const Position& p, int depth) 
 TEST(LearnedLeaves, TheSearchGivesThePlainMinimax) {
     const fast::LearnedValue* value = fast::TheLearnedValue();
     ASSERT_NE(value, nullptr) << fast::LearnedValueStatus();
-    fast::FastSearch search(std::size_t{1} << 18);
+    fast::Engine search(std::size_t{1} << 18);
     fast::LeafSettings leaf;
     leaf.rule = fast::LeafRule::kLearned;
     const std::vector<std::string> positions = search_test::RandomGamePositions(12, 3);
@@ -378,7 +378,7 @@ TEST(LearnedLeaves, TheSearchGivesThePlainMinimax) {
         const Position p = fast::PositionOf(board);
         for (int depth : {0, 1, 2, 3}) {
             const int expected = PlainLearned(*value, p, depth);
-            EXPECT_EQ(search.Value(board, depth, -kSearchBound, kSearchBound, leaf), expected)
+            EXPECT_EQ(search.Value(board, depth, -kSearchBound, kSearchBound, leaf).value, expected)
                 << positions[i] << " depth " << depth;
             EXPECT_EQ(search.Estimate(p, depth, -65, 65), expected) << positions[i];
         }
@@ -386,14 +386,14 @@ TEST(LearnedLeaves, TheSearchGivesThePlainMinimax) {
 }
 
 TEST(LearnedLeaves, AStoppedSearchSaysSo) {
-    fast::FastSearch search(std::size_t{1} << 18);
+    fast::Engine search(std::size_t{1} << 18);
     fast::LeafSettings leaf;
     leaf.rule = fast::LeafRule::kLearned;
     std::atomic<bool> stop{true};
     SearchControl control;
     control.stop = &stop;
     const Board start;
-    EXPECT_EQ(search.Value(start, 4, -kSearchBound, kSearchBound, leaf, control), -kSearchBound);
+    EXPECT_FALSE(search.Value(start, 4, -kSearchBound, kSearchBound, leaf, control).finished);
 }
 
 }  // namespace
@@ -405,7 +405,7 @@ namespace {
 // move (they once did, by tens of discs, alternating with the depth).
 TEST(LearnedLeaves, TheOpeningIsNearlyEvenAtEveryDepth) {
     ASSERT_NE(fast::TheLearnedValue(), nullptr) << fast::LearnedValueStatus();
-    fast::FastSearch search(std::size_t{1} << 18);
+    fast::Engine search(std::size_t{1} << 18);
     const Position start = fast::PositionOf(Board());
     for (int depth = 0; depth <= 5; ++depth) {
         const int value = search.Estimate(start, depth, -65, 65);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "reference_root.h"
 #include "search_test_support.h"
 
 namespace {
 
-using fast::FastSearch;
+using fast::Engine;
 using fast::SolveResult;
 
 // The positions after each of the side to move's moves, in list order.
@@ -31,8 +31,8 @@ std::vector<fast::Position> Children(Board board) {
 
 TEST(ParallelSolve, AgreesWithOneThread) {
     // A small table, so the threads overwrite each other's entries often.
-    FastSearch single(std::size_t{1} << 18);
-    FastSearch shared(std::size_t{1} << 18);
+    Engine single(std::size_t{1} << 18);
+    Engine shared(std::size_t{1} << 18);
     for (int empties : {13, 15, 17}) {
         for (const std::string& text :
              search_test::PositionsWithEmpties(90 + empties, empties, 6)) {
@@ -50,7 +50,7 @@ TEST(ParallelSolve, AgreesWithOneThread) {
 }
 
 TEST(ParallelSolve, ThreadsComeAndGo) {
-    FastSearch search(std::size_t{1} << 18);
+    Engine search(std::size_t{1} << 18);
     const Board board = search_test::FromText(search_test::PositionsWithEmpties(7, 14, 1).front());
     const SolveResult expected = search.Solve(board);
     for (int threads : {4, 1, 2, 2, 1}) {
@@ -65,8 +65,8 @@ TEST(ParallelSolve, ThreadsComeAndGo) {
 // at once on two threads, is the one that asking each in turn finds, for
 // wins, draws and disc counts.
 TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
-    FastSearch single(std::size_t{1} << 18);
-    FastSearch shared(std::size_t{1} << 18);
+    Engine single(std::size_t{1} << 18);
+    Engine shared(std::size_t{1} << 18);
     shared.SetThreads(2);
     int found = 0;
     for (const std::string& text : search_test::PositionsWithEmpties(77, 12, 8)) {
@@ -80,16 +80,16 @@ TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
                 int expected = -1;
                 for (std::size_t i = 0; i < children.size() && expected < 0; ++i) {
                     board.PlayMove(board.m_legalMoves[board.m_moveNumber][i]);
-                    if (single.Value(board, 60, -target, -target + 1, leaf) <= -target) {
+                    if (single.Value(board, 60, -target, -target + 1, leaf).value <= -target) {
                         expected = static_cast<int>(i);
                     }
                     board.TakeBack();
                 }
                 std::vector<int> taken;
-                EXPECT_EQ(shared.FirstHeldTo(children, target, leaf, {},
-                                             [&](int i) { taken.push_back(i); }),
-                          expected)
-                    << text << " target " << target;
+                const fast::HeldResult held = shared.FirstHeldTo(
+                    children, target, leaf, {}, [&](int i) { taken.push_back(i); });
+                EXPECT_TRUE(held.finished);
+                EXPECT_EQ(held.index.value_or(-1), expected) << text << " target " << target;
                 EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end()));
                 found += expected >= 0;
             }
@@ -101,7 +101,7 @@ TEST(ParallelSolve, FirstCandidateHoldingTheOpponentAgrees) {
 // A stop ends every thread's search, none of the unfinished answers counts,
 // and the helper is free again for the next search.
 TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
-    FastSearch search(std::size_t{1} << 18);
+    Engine search(std::size_t{1} << 18);
     search.SetThreads(2);
     // 30 empty squares: no candidate is settled in the few thousand nodes
     // before the first report.
@@ -119,11 +119,13 @@ TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
     const fast::LeafSettings leaf =
         search_test::Stage{fast::LeafRule::kDiscDifference, 60}.Leaf(board);
     std::vector<int> taken;
-    EXPECT_EQ(search.FirstHeldTo(children, 0, leaf, control, [&](int i) { taken.push_back(i); }),
-              -1);
+    const fast::HeldResult held =
+        search.FirstHeldTo(children, 0, leaf, control, [&](int i) { taken.push_back(i); });
+    EXPECT_FALSE(held.finished);
+    EXPECT_FALSE(held.index.has_value());
     EXPECT_EQ(taken.size(), 1U) << "the calling thread asks of one candidate until the stop";
     const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
-    EXPECT_EQ(search.Solve(small).score, FastSearch(std::size_t{1} << 18).Solve(small).score);
+    EXPECT_EQ(search.Solve(small).score, Engine(std::size_t{1} << 18).Solve(small).score);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "engine/computer_player.h"
 #include "engine/evaluator.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 namespace search_test {
 
@@ -75,14 +75,14 @@ inline RootOutcome ReferenceRoot(Board& board, const Stage& stage) {
     });
 }
 
-inline RootOutcome FastRoot(Board& board, const Stage& stage, fast::FastSearch& search) {
+inline RootOutcome FastRoot(Board& board, const Stage& stage, fast::Engine& search) {
     return RunRoot(board, stage.depth, [&](Board& b, int depth, int alpha, int beta) {
-        return search.Value(b, depth, alpha, beta, stage.Leaf(b));
+        return search.Value(b, depth, alpha, beta, stage.Leaf(b)).value;
     });
 }
 
 // The root decisions and value of both searches on one position.
-inline void ExpectSameRoot(const std::string& text, const Stage& stage, fast::FastSearch& search,
+inline void ExpectSameRoot(const std::string& text, const Stage& stage, fast::Engine& search,
                            int computerColor = White) {
     Board board;
     std::string error;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "reference_root.h"
 #include "search_test_support.h"
 
 namespace {
 
-using fast::FastSearch;
+using fast::Engine;
 using fast::LeafRule;
 using search_test::ExpectSameRoot;
 using search_test::FromText;
@@ -40,7 +40,7 @@ bool HasChoice(const Board& board) {
 // Every position with a choice of 300 random games, shallow midgame depths
 // and the endgame searches to the end from 12 empty squares on.
 TEST(SearchAgreement, ThousandsOfPositionsFromRandomGames) {
-    FastSearch search(std::size_t{8} << 20);
+    Engine search(std::size_t{8} << 20);
     const std::vector<std::string> positions = search_test::RandomGamePositions(1001, 300);
     int compared = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -62,7 +62,7 @@ TEST(SearchAgreement, ThousandsOfPositionsFromRandomGames) {
 // The driver's own settings: depth 8 late in the midgame (where the plain
 // search is quick enough), and the endgame stages just after each boundary.
 TEST(SearchAgreement, RealSettingsOnASample) {
-    FastSearch search;
+    Engine search;
     for (int moveNumber : {40, 42, 43, 44, 49, 50}) {
         int found = 0;
         for (const std::string& text :
@@ -110,7 +110,7 @@ std::vector<SuitePosition> ReadSuite() {
 // FFO 40 to 44: the published score and one of the published best moves (the
 // list names every best move).
 TEST(Solve, PublishedEndgameSuite40To44) {
-    FastSearch search;
+    Engine search;
     int solved = 0;
     for (const SuitePosition& entry : ReadSuite()) {
         if (entry.id > "ffo44") {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 #include "search_test_support.h"
 
 namespace {
 
-using fast::FastSearch;
+using fast::Engine;
 using fast::SolveResult;
 using search_test::FromText;
 
@@ -45,7 +45,7 @@ int PlainSolve(Board& board, int alpha, int beta) {
 }
 
 TEST(Solve, FindsTheScoreAndABestMove) {
-    FastSearch search(std::size_t{1} << 20);
+    Engine search(std::size_t{1} << 20);
     for (int empties = 1; empties <= 9; ++empties) {
         for (const std::string& text :
              search_test::PositionsWithEmpties(70 + empties, empties, 6)) {
@@ -74,7 +74,7 @@ TEST(Solve, FindsTheScoreAndABestMove) {
 }
 
 // Score is the solve's value without the move, for the training tool; the
-// first search of a fresh FastSearch included.
+// first search of a fresh engine included.
 TEST(Solve, ScoreIsTheSolvedValue) {
     const std::vector<std::string> texts = {
         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- O",
@@ -83,16 +83,16 @@ TEST(Solve, ScoreIsTheSolvedValue) {
         search_test::PositionsWithEmpties(81, 15, 1).front(),
     };
     for (const std::string& text : texts) {
-        FastSearch search(std::size_t{1} << 20);
+        Engine search(std::size_t{1} << 20);
         const Board board = FromText(text);
         const int score = search.Score(fast::PositionOf(board), -65, 65);
-        EXPECT_EQ(score, FastSearch(std::size_t{1} << 20).Solve(board).score) << text;
+        EXPECT_EQ(score, Engine(std::size_t{1} << 20).Solve(board).score) << text;
         EXPECT_LE(search.Score(fast::PositionOf(board), score, score + 1), score) << text;
     }
 }
 
 TEST(Solve, PassesAndFinishedGames) {
-    FastSearch search(std::size_t{1} << 20);
+    Engine search(std::size_t{1} << 20);
     // White cannot move; Black then takes the last square with a flip.
     Board pass = FromText("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO- O");
     SolveResult result = search.Solve(pass);

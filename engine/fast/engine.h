@@ -1,6 +1,8 @@
-// The fast search: bitboards, move ordering, a transposition table and
-// dedicated endgame solvers, giving the same values as the plain negamax of
-// ComputerPlayer::Search wherever the computer's choice depends on them.
+// The engine: the bitboard search with its table and its threads, giving the
+// same values as the plain negamax of ComputerPlayer::Search wherever the
+// computer's choice depends on them, and solving positions to the end.
+// Whoever searches owns one (the window, each command of the tool, each
+// test) and lends it where it is needed; one search runs on it at a time.
 //
 // The plain search returns, for a window (alpha, beta), the exact value when
 // it lies inside the window, a value at or below alpha when the true value is
@@ -9,24 +11,23 @@
 // far, so these three facts are all it ever learns; Value() gives the same
 // three facts, found by whatever route is quickest.
 //
-// Solve() may share its tree among several threads (young brothers wait: a
-// node hands its later moves to idle threads once its first move is
-// searched); its result is the same as with one.
+// Searches to the end may share their tree among several threads (young
+// brothers wait: a node hands its later moves to idle threads once its first
+// move is searched); the result is the same as with one.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "board/board.h"
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
-#include "engine/fast/transposition_table.h"
 #include "engine/search_control.h"
 
 namespace fast {
@@ -56,6 +57,20 @@ inline LeafSettings GameMiddleLeaf(int computerColor) {
     return leaf;
 }
 
+// A value and whether the search that found it ran to its end; the value of
+// one that was stopped says nothing.
+struct SearchResult {
+    int value = 0;
+    bool finished = true;
+};
+
+// The first of several candidates that reaches a target (FirstHeldTo).
+struct HeldResult {
+    // Its index; none when no candidate does (or the search was stopped).
+    std::optional<int> index;
+    bool finished = true;
+};
+
 // The result of solving a position to the end.
 struct SolveResult {
     enum class Kind { kMove, kPass, kGameOver };
@@ -66,57 +81,56 @@ struct SolveResult {
     // The final disc difference for the side to move under perfect play,
     // empty squares counted for the winner.
     int score = 0;
+    // False when the solve was stopped: move and score then say nothing.
+    bool finished = true;
 };
 
+struct SearchShared;
 class SearchThread;
-struct SplitPoint;
 
-class FastSearch {
+class Engine {
   public:
     static constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
-    // The bound of the search window; a stopped search returns its negation.
-    static constexpr int kSearchBound = ::kSearchBound;
 
-    explicit FastSearch(std::size_t tableBytes = kDefaultTableBytes);
-    ~FastSearch();
-    FastSearch(const FastSearch&) = delete;
-    FastSearch& operator=(const FastSearch&) = delete;
+    // threads as SetThreads takes them.
+    explicit Engine(std::size_t tableBytes = kDefaultTableBytes, int threads = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // The value of the board's position for its side to move, depth stones
     // ahead (a pass costs no depth; a depth of 0 or less values the position
-    // itself),
-    // with the window (alpha, beta): exact when inside the window, otherwise a
-    // bound on the same side of it as the true value. -kSearchBound when
-    // control stopped the search. The board is not changed.
-    int Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
-              const SearchControl& control = {});
+    // itself), with the window (alpha, beta): exact when inside the window,
+    // otherwise a bound on the same side of it as the true value. Not
+    // finished when control stopped it. The board is not changed.
+    SearchResult Value(const Board& board, int depth, int alpha, int beta, const LeafSettings& leaf,
+                       const SearchControl& control = {});
 
     // Of the positions after each of a position's candidate moves, given in
-    // the candidates' order, the index of the first in which the opponent is
-    // held to at most -target under perfect play (counted as leaf.rule
-    // counts: the sign for kWinLossDraw, the disc difference otherwise);
-    // -1 when none is, or when control stopped the search. The same answer
-    // as asking Value() of each in turn with the window (-target,
-    // -target + 1), but the threads ask of several candidates at once,
-    // each of its own. onTaken(i) runs on the calling thread as it takes
-    // candidate i, in increasing order.
-    int FirstHeldTo(const std::vector<Position>& children, int target, const LeafSettings& leaf,
-                    const SearchControl& control, const std::function<void(int)>& onTaken);
+    // the candidates' order, the first in which the opponent is held to at
+    // most -target under perfect play (counted as leaf.rule counts: the sign
+    // for kWinLossDraw, the disc difference otherwise). The same answer as
+    // asking Value() of each in turn with the window (-target, -target + 1),
+    // but the threads ask of several candidates at once, each of its own.
+    // onTaken(i) runs on the calling thread as it takes candidate i, in
+    // increasing order.
+    HeldResult FirstHeldTo(const std::vector<Position>& children, int target,
+                           const LeafSettings& leaf, const SearchControl& control,
+                           const std::function<void(int)>& onTaken);
 
-    // Solves the position to the end of the game. Stops early (with a
-    // meaningless result) only when control asks it to.
+    // Solves the position to the end of the game.
     SolveResult Solve(const Board& board, const SearchControl& control = {});
 
     // The final disc difference for the side to move under perfect play,
     // empty squares counted for the winner, as a fail-soft bound outside
-    // (alpha, beta). On one thread.
+    // (alpha, beta). On one thread, never stopped.
     int Score(const Position& p, int alpha = -64, int beta = 64);
     // The learned evaluation searched depth moves ahead, in discs; a bound
-    // outside (alpha, beta). Needs learned weights.
+    // outside (alpha, beta). Needs learned weights; never stopped.
     int Estimate(const Position& p, int depth, int alpha = -64, int beta = 64);
 
-    // How many threads Solve() uses (at least 1); the others sleep between
-    // solves.
+    // How many threads the searches to the end use (at least 1); the others
+    // sleep between searches.
     void SetThreads(int threads);
     int Threads() const;
 
@@ -124,54 +138,34 @@ class FastSearch {
     // the built-in weights unless set. Null orders moves by the midgame
     // features as before the weights existed.
     void SetLearnedValue(const LearnedValue* value);
-    // The built-in weights are read on first use, so a search that never
-    // needs them does not wait for them.
-    const LearnedValue* Learned() const { return m_builtIn ? TheLearnedValue() : m_learned; }
+    const LearnedValue* Learned() const;
 
     // Nodes visited since construction, by every thread.
     std::uint64_t Nodes() const;
-    std::size_t TableBytes() const { return m_table.Bytes(); }
+    std::size_t TableBytes() const;
     // Forgets every position searched so far, so that a search can be timed
     // as if it were the first.
-    void ClearTable() { m_table.Clear(); }
+    void ClearTable();
 
   private:
-    friend class SearchThread;
-    struct Pool;
-
+    SearchThread& MainThread();
     void PrepareMiddle(const MiddleWeights& weights);
     void GrowTableAfter(std::uint64_t nodes);
+    int EstimateOnMainThread(const Position& p, int depth, int alpha, int beta);
     // The exact score of the first move of a solve, the position after it
     // given, from the root's estimate of it (in the learned scale).
     int FirstMoveValue(SearchThread& thread, const Position& child, int guess, int empties);
     void StopHelpers();
 
-    TranspositionTable m_table;
+    std::unique_ptr<SearchShared> m_shared;
+    // The midgame value of the kMiddle leaves, made for the weights last
+    // asked for; each set of weights gets table contexts of its own.
     std::unique_ptr<MiddleValue> m_middle;
-    // Orders the moves high in an endgame tree when there are no learned
-    // weights.
-    MiddleValue m_orderValue;
-    const LearnedValue* m_learned = nullptr;
-    bool m_builtIn = true;
     std::uint32_t m_middleContext = 0;
-    // The control of the search under way (of the last one between
-    // searches); its node callback runs on the thread that called the
-    // search, its stop flag is read by every thread.
-    const SearchControl* m_control;
-    // Thread 0 is whichever thread calls the search.
-    std::vector<std::unique_ptr<SearchThread>> m_threads;
-    std::unique_ptr<Pool> m_pool;
+    // One search at a time: an owner that lends the engine to two workers
+    // gets them in turn.
+    std::mutex m_inUse;
 };
-
-// One search for the whole process, made on first use and never destroyed,
-// so its table is allocated once however many computer players come and go,
-// and no thread still searching at exit can outlive it. It searches to the
-// end on every core. Hold the mutex for every use.
-struct SharedSearch {
-    std::mutex mutex;
-    FastSearch search;
-};
-SharedSearch& TheSharedSearch();
 
 // The machine's hardware threads (at least 1).
 int HardwareThreads();

@@ -1,6 +1,6 @@
 // The fast search against the plain reference search: the same root
 // decisions and values, and the same facts about the value in any window.
-#include "engine/fast/fast_search.h"
+#include "engine/fast/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using fast::FastSearch;
+using fast::Engine;
 using fast::LeafRule;
 using search_test::ExpectSameRoot;
 using search_test::FromText;
@@ -50,7 +50,7 @@ void ExpectSameVerdict(int reference, int fast, int alpha, int beta, const std::
     }
 }
 
-void ExpectSameInWindows(const std::string& text, const Stage& stage, FastSearch& search,
+void ExpectSameInWindows(const std::string& text, const Stage& stage, Engine& search,
                          std::mt19937& random) {
     Board board = FromText(text);
     const int exact = ReferenceValue(board, stage, stage.depth, -kBound, kBound);
@@ -66,15 +66,15 @@ void ExpectSameInWindows(const std::string& text, const Stage& stage, FastSearch
     }
     for (const auto& [alpha, beta] : windows) {
         const int reference = ReferenceValue(board, stage, stage.depth, alpha, beta);
-        const int fast = search.Value(board, stage.depth, alpha, beta, stage.Leaf(board));
+        const int fast = search.Value(board, stage.depth, alpha, beta, stage.Leaf(board)).value;
         ExpectSameVerdict(reference, fast, alpha, beta,
                           text + " depth " + std::to_string(stage.depth) + " window (" +
                               std::to_string(alpha) + ", " + std::to_string(beta) + ")");
     }
 }
 
-TEST(FastSearch, MidgameRootsMatchAtEveryStage) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, MidgameRootsMatchAtEveryStage) {
+    Engine search(kSmallTable);
     const std::vector<std::string> positions = search_test::RandomGamePositions(21, 6);
     int passes = 0;
     for (const std::string& text : positions) {
@@ -87,8 +87,8 @@ TEST(FastSearch, MidgameRootsMatchAtEveryStage) {
     EXPECT_GT(passes, 0) << "the sample should hold forced passes";
 }
 
-TEST(FastSearch, MidgameValuesMatchInAnyWindow) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, MidgameValuesMatchInAnyWindow) {
+    Engine search(kSmallTable);
     std::mt19937 random(5);
     const std::vector<std::string> positions = search_test::RandomGamePositions(22, 3);
     for (std::size_t i = 0; i < positions.size(); i += 2) {
@@ -97,16 +97,16 @@ TEST(FastSearch, MidgameValuesMatchInAnyWindow) {
     }
 }
 
-TEST(FastSearch, DeeperMidgameRootsMatch) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, DeeperMidgameRootsMatch) {
+    Engine search(kSmallTable);
     const std::vector<std::string> positions = search_test::RandomGamePositions(23, 2);
     for (std::size_t i = 0; i < positions.size(); i += 3) {
         ExpectSameRoot(positions[i], {LeafRule::kMiddle, 4}, search);
     }
 }
 
-TEST(FastSearch, EndgameRootsMatch) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, EndgameRootsMatch) {
+    Engine search(kSmallTable);
     for (int empties = 1; empties <= 10; ++empties) {
         for (const std::string& text :
              search_test::PositionsWithEmpties(30 + empties, empties, 8)) {
@@ -116,8 +116,8 @@ TEST(FastSearch, EndgameRootsMatch) {
     }
 }
 
-TEST(FastSearch, EndgameValuesMatchInAnyWindow) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, EndgameValuesMatchInAnyWindow) {
+    Engine search(kSmallTable);
     std::mt19937 random(6);
     for (int empties : {3, 7, 9}) {
         for (const std::string& text :
@@ -130,8 +130,8 @@ TEST(FastSearch, EndgameValuesMatchInAnyWindow) {
 
 // Disc-counting leaves with a depth that stops short of the end are never
 // asked for by the driver, but the values must still be the plain search's.
-TEST(FastSearch, DiscRulesWithShortDepthsMatch) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, DiscRulesWithShortDepthsMatch) {
+    Engine search(kSmallTable);
     for (const std::string& text : search_test::PositionsWithEmpties(50, 14, 6)) {
         for (int depth : {1, 2, 3}) {
             ExpectSameRoot(text, {LeafRule::kWinLossDraw, depth}, search);
@@ -141,8 +141,8 @@ TEST(FastSearch, DiscRulesWithShortDepthsMatch) {
 }
 
 // Few discs: moves that wipe a side out, with the computer on either side.
-TEST(FastSearch, WipeOutsMatch) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, WipeOutsMatch) {
+    Engine search(kSmallTable);
     std::mt19937 random(8);
     int tried = 0;
     while (tried < 150) {
@@ -157,8 +157,8 @@ TEST(FastSearch, WipeOutsMatch) {
     }
 }
 
-TEST(FastSearch, LeavesAreValuedWithoutSearching) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, LeavesAreValuedWithoutSearching) {
+    Engine search(kSmallTable);
     // A finished game with empty squares left, and a position at depth 0.
     const std::vector<std::string> texts = {
         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX--- O",
@@ -169,15 +169,15 @@ TEST(FastSearch, LeavesAreValuedWithoutSearching) {
                                    Stage{LeafRule::kDiscDifference, 0}}) {
             Board board = FromText(text);
             const int depth = board.IsGameOver() ? 5 : 0;
-            EXPECT_EQ(search.Value(board, depth, -kBound, kBound, stage.Leaf(board)),
+            EXPECT_EQ(search.Value(board, depth, -kBound, kBound, stage.Leaf(board)).value,
                       ReferenceValue(board, stage, depth, -kBound, kBound))
                 << text;
         }
     }
 }
 
-TEST(FastSearch, LeavesTheBoardAlone) {
-    FastSearch search(kSmallTable);
+TEST(EngineSearch, LeavesTheBoardAlone) {
+    Engine search(kSmallTable);
     Board board = FromText(search_test::RandomGamePositions(4, 1)[30]);
     const Board before = board;
     search.Value(board, 4, -kBound, kBound, Stage{LeafRule::kMiddle, 4}.Leaf(board));
@@ -186,25 +186,27 @@ TEST(FastSearch, LeavesTheBoardAlone) {
     EXPECT_EQ(board.m_legalMoves[board.m_moveNumber], before.m_legalMoves[before.m_moveNumber]);
 }
 
-TEST(FastSearch, TableStaysWithinItsSize) {
-    EXPECT_EQ(FastSearch().TableBytes(), FastSearch::kDefaultTableBytes);
-    EXPECT_LE(FastSearch(100000).TableBytes(), 100000u);
-    EXPECT_GT(FastSearch(0).TableBytes(), 0u);
+TEST(EngineSearch, TableStaysWithinItsSize) {
+    EXPECT_EQ(Engine().TableBytes(), Engine::kDefaultTableBytes);
+    EXPECT_LE(Engine(100000).TableBytes(), 100000u);
+    EXPECT_GT(Engine(0).TableBytes(), 0u);
 }
 
 TEST(StopFlag, AlreadySetEndsTheSearchButNotALeaf) {
-    FastSearch search(kSmallTable);
+    Engine search(kSmallTable);
     Board start;
     std::atomic<bool> stop{true};
     SearchControl control;
     control.stop = &stop;
     const fast::LeafSettings leaf = Stage{LeafRule::kMiddle, 8}.Leaf(start);
-    EXPECT_EQ(search.Value(start, 8, -kBound, kBound, leaf, control), -kBound);
-    EXPECT_EQ(search.Value(start, 0, -kBound, kBound, leaf, control), 4);
+    EXPECT_FALSE(search.Value(start, 8, -kBound, kBound, leaf, control).finished);
+    const fast::SearchResult atLeaf = search.Value(start, 0, -kBound, kBound, leaf, control);
+    EXPECT_TRUE(atLeaf.finished);
+    EXPECT_EQ(atLeaf.value, 4);
 }
 
 TEST(StopFlag, EndsALongSearchPromptly) {
-    FastSearch search(kSmallTable);
+    Engine search(kSmallTable);
     // 30 empty squares: far beyond what finishes in the time allowed.
     Board board = FromText(search_test::PositionsWithEmpties(60, 30, 1).front());
     const fast::LeafSettings leaf = Stage{LeafRule::kDiscDifference, 60}.Leaf(board);
@@ -215,9 +217,8 @@ TEST(StopFlag, EndsALongSearchPromptly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stop.store(true);
     });
-    EXPECT_EQ(search.Value(board, 60, -kBound, kBound, leaf, control), -kBound);
-    EXPECT_EQ(search.Solve(board, control).kind, fast::SolveResult::Kind::kMove)
-        << "a solve asked to stop ends at once too";
+    EXPECT_FALSE(search.Value(board, 60, -kBound, kBound, leaf, control).finished);
+    EXPECT_FALSE(search.Solve(board, control).finished) << "a solve asked to stop ends at once too";
     stopper.join();
 }
 
@@ -236,7 +237,7 @@ class ThinkAgreement : public ::testing::Test {
         }
     }
 
-    struct Decision {
+    struct Outcome {
         bool placed;
         Move move;
         int rootValue;
@@ -244,24 +245,30 @@ class ThinkAgreement : public ::testing::Test {
         std::string after;
     };
 
-    Decision Decide(const std::string& text, bool reference, int depth, int wldFrom,
-                    int perfectFrom) {
+    Outcome Decide(const std::string& text, bool reference, int depth, int wldFrom,
+                   int perfectFrom) {
         Board board = FromText(text);
         board.m_computerColor = board.m_sideToMove;
         // One player for every decision, as in a game: its table is made once.
         ComputerPlayer& player = reference ? m_reference : m_fast;
-        player.m_useReferenceSearch = reference;
+        player.m_engine = reference ? nullptr : &m_engine;
         player.m_midgameDepth = depth;
         player.m_wldFromMove = wldFrom;
         player.m_perfectFromMove = perfectFrom;
         m_shown.clear();
-        const bool placed = player.Think(board);
-        return {placed, player.m_chosenMove, player.m_rootValue, m_shown, board.ToText()};
+        const ::Decision decision = player.Decide(board);
+        if (decision.placed) {
+            board.PlayMove(decision.move);
+        } else {
+            board.Pass();
+        }
+        return {decision.placed, decision.move, decision.value, m_shown, board.ToText()};
     }
 
     std::vector<std::string> m_shown;
     ComputerPlayer m_reference;
     ComputerPlayer m_fast;
+    fast::Engine m_engine{std::size_t{1} << 20};
 };
 
 // Searches to the end decide by asking each candidate whether it reaches a
@@ -279,8 +286,8 @@ TEST_F(ThinkAgreement, SameDecisionsToTheEnd) {
             for (const bool winLossDraw : {true, false}) {
                 const int from = board.m_moveNumber;
                 const int wldFrom = winLossDraw ? from : 61;
-                const Decision reference = Decide(text, true, 1, wldFrom, winLossDraw ? 61 : from);
-                const Decision fast = Decide(text, false, 1, wldFrom, winLossDraw ? 61 : from);
+                const Outcome reference = Decide(text, true, 1, wldFrom, winLossDraw ? 61 : from);
+                const Outcome fast = Decide(text, false, 1, wldFrom, winLossDraw ? 61 : from);
                 EXPECT_EQ(fast.move, reference.move) << text << " " << winLossDraw;
                 EXPECT_EQ(fast.rootValue, reference.rootValue) << text << " " << winLossDraw;
                 EXPECT_EQ(fast.shown, reference.shown) << text << " " << winLossDraw;
@@ -304,8 +311,8 @@ TEST_F(ThinkAgreement, SameDecisionsAtEveryStage) {
         // Thresholds moved so the searches to the end start at 11 and 8 empty
         // squares, which the plain search finishes quickly.
         const int depth = 1 + static_cast<int>(i % 3);
-        const Decision reference = Decide(positions[i], true, depth, 49, 52);
-        const Decision fast = Decide(positions[i], false, depth, 49, 52);
+        const Outcome reference = Decide(positions[i], true, depth, 49, 52);
+        const Outcome fast = Decide(positions[i], false, depth, 49, 52);
         EXPECT_EQ(fast.placed, reference.placed) << positions[i];
         EXPECT_EQ(fast.move, reference.move) << positions[i];
         EXPECT_EQ(fast.rootValue, reference.rootValue) << positions[i];

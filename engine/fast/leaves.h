@@ -1,0 +1,85 @@
+// How the search values the positions where it stops: the leaf rules of the
+// depth-limited search, each with the table context its values are stored
+// under, and the score of a finished game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/fast/bitboard.h"
+#include "engine/fast/learned_value.h"
+#include "engine/fast/middle_value.h"
+
+namespace fast {
+
+// Table contexts: which leaf rule the stored values belong to. The midgame
+// rules add 0, 1 or 2 for the computer side of the wipe-out term.
+inline constexpr std::uint32_t kDifferenceContext = 1;
+inline constexpr std::uint32_t kEmptiesToWinnerContext = 2;
+inline constexpr std::uint32_t kDifferenceMiddleContext = 4;
+inline constexpr std::uint32_t kSignMiddleContext = 8;
+inline constexpr std::uint32_t kOrderContext = 12;
+inline constexpr std::uint32_t kFirstWeightsContext = 16;
+// Each set of learned weights gets its own pair of contexts from here on.
+inline constexpr std::uint32_t kFirstLearnedContext = 0x40000000;
+
+// The disc difference of a finished game for the side to move; with
+// kEmptiesToWinner the empty squares go to the winner.
+template <bool kEmptiesToWinner>
+int FinalScore(const Position& p, int empties) {
+    int difference = Count(p.own) - Count(p.opponent);
+    if constexpr (kEmptiesToWinner) {
+        if (difference > 0) {
+            difference += empties;
+        } else if (difference < 0) {
+            difference -= empties;
+        }
+    }
+    return difference;
+}
+
+inline int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+struct MiddleLeaf {
+    const MiddleValue* value;
+    std::uint32_t context;
+    int Evaluate(const Position& p, int moveCount, int computerSide) const {
+        return value->Evaluate(p, moveCount, computerSide);
+    }
+};
+
+struct DifferenceLeaf {
+    std::uint32_t context = kDifferenceMiddleContext;
+    int Evaluate(const Position& p, int, int) const { return Count(p.own) - Count(p.opponent); }
+};
+
+struct SignLeaf {
+    std::uint32_t context = kSignMiddleContext;
+    int Evaluate(const Position& p, int, int) const {
+        return Sign(Count(p.own) - Count(p.opponent));
+    }
+};
+
+// The learned evaluation, finished games scored exactly; kScale units for
+// ordering, whole discs for kLearned leaves.
+template <int kScale>
+struct LearnedLeaf {
+    const LearnedValue* value;
+    std::uint32_t context;
+    int Evaluate(const Position& p, int moveCount, int) const {
+        if (moveCount == 0 && Moves(p.opponent, p.own) == 0) {
+            return kScale * FinalScore<true>(p, p.Empties());
+        }
+        const int scaled = value->Evaluate(p, moveCount);
+        if constexpr (kScale == 1) {
+            return LearnedValue::ToDiscs(scaled);
+        } else {
+            return scaled;
+        }
+    }
+};
+using LearnedOrderLeaf = LearnedLeaf<LearnedWeights::kScale>;
+using LearnedDiscLeaf = LearnedLeaf<1>;
+
+}  // namespace fast

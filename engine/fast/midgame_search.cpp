@@ -1,0 +1,142 @@
+// The depth-limited search: fail-soft alpha-beta with a principal-variation
+// window, the table from kMiddleTableDepth up, moves ordered by the table's
+// move and then by the leaf value of the position after each.
+#include "engine/fast/leaves.h"
+#include "engine/fast/search_thread.h"
+
+namespace fast {
+
+using settings::kInfinity;
+
+template <class Leaf>
+int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                         int computerSide) {
+    ++m_nodes;
+    if (depth == 0) {
+        return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    }
+    const Bitboard moves = Moves(p.own, p.opponent);
+    if (moves == 0) {
+        if (Moves(p.opponent, p.own) == 0) {
+            return leaf.Evaluate(p, 0, computerSide);
+        }
+        return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
+    }
+    if (m_nodes >= m_nextPoll && Poll()) {
+        return 0;
+    }
+
+    if (depth == 1) {
+        int best = -kInfinity;
+        for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
+            const int bit = LowestBit(rest);
+            const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
+            ++m_nodes;
+            const int v =
+                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+            if (v > best) {
+                best = v;
+                if (best >= beta) {
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    const std::uint32_t context = leaf.context + static_cast<std::uint32_t>(computerSide + 1);
+
+    int hashMove = kNoMove;
+    const bool useTable = depth >= settings::kMiddleTableDepth;
+    TableEntry entry;
+    if (useTable && m_shared.table.Find(p.own, p.opponent, context, entry)) {
+        hashMove = entry.move;
+        if (entry.depth == depth) {
+            if (entry.lower >= beta) {
+                return entry.lower;
+            }
+            if (entry.upper <= alpha) {
+                return entry.upper;
+            }
+            if (entry.lower == entry.upper) {
+                return entry.lower;
+            }
+        }
+    }
+
+    MoveList list(p, moves);
+    for (int i = 0; i < list.Size(); ++i) {
+        if (list[i].bit == hashMove) {
+            list[i].score = kInfinity;
+        } else {
+            const Position child = list.Child(i);
+            list[i].score =
+                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+        }
+    }
+
+    // A principal-variation search: the first move with the whole window,
+    // each later one with a null window just above alpha and a second search
+    // only when it lands inside (alpha, beta).
+    const int alphaOnEntry = alpha;
+    int best = -kInfinity;
+    int bestMove = kNoMove;
+    for (int i = 0; i < list.Size(); ++i) {
+        list.SelectNext(i);
+        const Position child = list.Child(i);
+        int v;
+        if (i == 0) {
+            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+        } else {
+            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            if (v > alpha && v < beta && !m_aborted) {
+                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            }
+        }
+        if (m_aborted) {
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            bestMove = list[i].bit;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    break;
+                }
+            }
+        }
+    }
+    if (useTable) {
+        m_shared.table.StoreResult(p.own, p.opponent, context, depth, best, alphaOnEntry, beta,
+                                   bestMove, depth);
+    }
+    return best;
+}
+
+template <class Leaf>
+int SearchThread::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                             int computerSide) {
+    if (beta - alpha > 1 && beta < kSearchBound) {
+        // Most candidates at the root are worse than the best so far: a null
+        // window at beta shows that far more cheaply than the whole window.
+        const int probe = Middle(leaf, p, depth, beta - 1, beta, computerSide);
+        if (probe >= beta || m_aborted) {
+            return probe;
+        }
+        beta = probe + 1;
+        if (beta - alpha <= 1) {
+            return probe;
+        }
+    }
+    return Middle(leaf, p, depth, alpha, beta, computerSide);
+}
+
+template int SearchThread::Middle(const MiddleLeaf&, const Position&, int, int, int, int);
+template int SearchThread::Middle(const LearnedOrderLeaf&, const Position&, int, int, int, int);
+template int SearchThread::Middle(const LearnedDiscLeaf&, const Position&, int, int, int, int);
+template int SearchThread::MiddleRoot(const MiddleLeaf&, const Position&, int, int, int, int);
+template int SearchThread::MiddleRoot(const SignLeaf&, const Position&, int, int, int, int);
+template int SearchThread::MiddleRoot(const DifferenceLeaf&, const Position&, int, int, int, int);
+
+}  // namespace fast

@@ -1,0 +1,210 @@
+#include "engine/fast/parallel_split.h"
+
+#include <algorithm>
+
+#include "engine/fast/search_thread.h"
+
+namespace fast {
+
+template <bool kEmptiesToWinner>
+bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alpha, int beta,
+                         int& best, int& bestMove, int empties) {
+    ThreadPool& pool = m_shared.pool;
+    SplitPoint sp;
+    sp.p = p;
+    sp.list = list;
+    sp.count = count;
+    sp.beta = beta;
+    sp.empties = empties;
+    sp.emptiesToWinner = kEmptiesToWinner;
+    sp.parent = m_split;
+    sp.alpha = alpha;
+    sp.best = best;
+    sp.bestMove = bestMove;
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.open.push_back(&sp);
+    }
+    pool.wake.notify_all();
+
+    SplitPoint* const outer = m_split;
+    WorkAt<kEmptiesToWinner>(sp);
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.open.erase(std::find(pool.open.begin(), pool.open.end(), &sp));
+        // Wait for the helpers, helping them meanwhile where they split.
+        while (sp.helpers > 0) {
+            if (SplitPoint* work = FindWork(&sp)) {
+                lock.unlock();
+                Help(*work);
+                lock.lock();
+                continue;
+            }
+            pool.idle.fetch_add(1, std::memory_order_relaxed);
+            pool.wake.wait(lock);
+            pool.idle.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+    m_split = outer;
+    // A cut-off here is a result; one above, or a stop, abandons this node.
+    // Any other abandoned search below came from this node's own cut-off.
+    if (m_shared.control->StopRequested() || (outer != nullptr && CutAbove())) {
+        m_aborted = true;
+        return false;
+    }
+    m_aborted = false;
+    alpha = sp.alpha;
+    best = sp.best;
+    bestMove = sp.bestMove;
+    return true;
+}
+
+template <bool kEmptiesToWinner>
+void SearchThread::WorkAt(SplitPoint& sp) {
+    ThreadPool& pool = m_shared.pool;
+    m_split = &sp;
+    m_aborted = false;
+    while (true) {
+        int i;
+        int alpha;
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
+                return;
+            }
+            i = sp.next++;
+            alpha = sp.alpha;
+        }
+        const Position child = Play(sp.p, sp.list[i].bit, sp.list[i].flips);
+        int v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, sp.empties - 1);
+        if (v > alpha && v < sp.beta && !m_aborted) {
+            int now;
+            {
+                const std::lock_guard<std::mutex> lock(pool.mutex);
+                now = sp.alpha;
+            }
+            if (now >= sp.beta) {
+                return;
+            }
+            v = -End<kEmptiesToWinner>(child, -sp.beta, -std::max(alpha, now), sp.empties - 1);
+        }
+        if (m_aborted) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestMove = sp.list[i].bit;
+            if (v > sp.alpha) {
+                sp.alpha = v;
+                if (v >= sp.beta) {
+                    sp.cutoff.store(true, std::memory_order_relaxed);
+                }
+            }
+        }
+    }
+}
+
+void SearchThread::Help(SplitPoint& sp) {
+    SplitPoint* const outer = m_split;
+    if (sp.emptiesToWinner) {
+        WorkAt<true>(sp);
+    } else {
+        WorkAt<false>(sp);
+    }
+    m_split = outer;
+    Publish();
+    ThreadPool& pool = m_shared.pool;
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        --sp.helpers;
+    }
+    pool.wake.notify_all();
+}
+
+SplitPoint* SearchThread::FindWork(SplitPoint* under) {
+    SplitPoint* found = nullptr;
+    for (SplitPoint* sp : m_shared.pool.open) {
+        if (sp->cutoff.load(std::memory_order_relaxed) || sp->next >= sp->count) {
+            continue;
+        }
+        if (under != nullptr) {
+            const SplitPoint* above = sp->parent;
+            while (above != nullptr && above != under) {
+                above = above->parent;
+            }
+            if (above != under) {
+                continue;
+            }
+        }
+        // The most empty squares: the biggest piece of work.
+        if (found == nullptr || sp->empties > found->empties) {
+            found = sp;
+        }
+    }
+    if (found != nullptr) {
+        ++found->helpers;
+    }
+    return found;
+}
+
+void SearchThread::HelperLoop() {
+    ThreadPool& pool = m_shared.pool;
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    while (!pool.quit) {
+        if (pool.jobOpen) {
+            const std::function<void(SearchThread&)>& job = pool.job;
+            ++pool.jobRunners;
+            lock.unlock();
+            job(*this);
+            lock.lock();
+            --pool.jobRunners;
+            pool.wake.notify_all();
+            // Once the job is closed and the caller has seen every runner
+            // leave, it may be replaced.
+            while (pool.jobOpen && !pool.quit) {
+                pool.wake.wait(lock);
+            }
+            continue;
+        }
+        if (SplitPoint* work = FindWork(nullptr)) {
+            lock.unlock();
+            m_nextPoll = m_nodes + settings::kPollInterval;
+            Help(*work);
+            m_aborted = false;
+            lock.lock();
+            continue;
+        }
+        pool.idle.fetch_add(1, std::memory_order_relaxed);
+        pool.wake.wait(lock);
+        pool.idle.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+void RunOnEveryThread(ThreadPool& pool, SearchThread& caller, bool helpers,
+                      const std::function<void(SearchThread&)>& job) {
+    if (helpers) {
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.job = job;
+            pool.jobOpen = true;
+        }
+        pool.wake.notify_all();
+    }
+    job(caller);
+    if (helpers) {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.jobOpen = false;
+        pool.wake.wait(lock, [&] { return pool.jobRunners == 0; });
+        pool.job = nullptr;
+        lock.unlock();
+        pool.wake.notify_all();
+    }
+}
+
+template bool SearchThread::Split<true>(const Position&, Candidate*, int, int&, int, int&, int&,
+                                        int);
+template bool SearchThread::Split<false>(const Position&, Candidate*, int, int&, int, int&, int&,
+                                         int);
+
+}  // namespace fast

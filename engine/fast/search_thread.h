@@ -1,0 +1,157 @@
+// One thread of the search and what the threads of one engine share. The
+// recursive searches are members of SearchThread, written one technique a
+// file: midgame_search.cpp, endgame_search.cpp, move_ordering.cpp and
+// parallel_split.cpp.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/fast/bitboard.h"
+#include "engine/fast/learned_value.h"
+#include "engine/fast/middle_value.h"
+#include "engine/fast/move_list.h"
+#include "engine/fast/parallel_split.h"
+#include "engine/fast/settings.h"
+#include "engine/fast/transposition_table.h"
+#include "engine/search_control.h"
+
+namespace fast {
+
+class SearchThread;
+
+// What the threads of one engine share.
+struct SearchShared {
+    explicit SearchShared(std::size_t tableBytes);
+    ~SearchShared();
+
+    // The learned evaluation that orders moves and values learned leaves;
+    // the built-in weights unless another was set. The built-in weights are
+    // read on first use, so a search that never needs them does not wait
+    // for them.
+    const LearnedValue* Learned() const { return builtIn ? TheLearnedValue() : learned; }
+
+    TranspositionTable table;
+    // Orders the moves high in an endgame tree when there are no learned
+    // weights.
+    MiddleValue orderValue;
+    const LearnedValue* learned = nullptr;
+    bool builtIn = true;
+    // The control of the search under way (an uncontrolled one between
+    // searches); its node callback runs on thread 0, its stop flag is read
+    // by every thread.
+    const SearchControl* control;
+    ThreadPool pool;
+    // Thread 0 is whichever thread calls the search; the others are the
+    // pool's helpers.
+    std::vector<std::unique_ptr<SearchThread>> threads;
+
+    // Nodes visited since the engine was made, by every thread.
+    std::uint64_t Nodes() const;
+};
+
+// What a search is controlled by between searches: nothing.
+const SearchControl& Uncontrolled();
+
+class SearchThread {
+  public:
+    // Thread 0 is whichever thread calls the search.
+    SearchThread(SearchShared& shared, int index) : m_shared(shared), m_index(index) {}
+
+    void Begin() {
+        Publish();
+        m_aborted = false;
+        m_split = nullptr;
+        m_nextPoll = m_nodes + settings::kPollInterval;
+    }
+    std::uint64_t Nodes() const { return m_published.load(std::memory_order_relaxed); }
+    void Publish() { m_published.store(m_nodes, std::memory_order_relaxed); }
+
+    // The depth-limited search: fail-soft alpha-beta with the table and a
+    // principal-variation window. The value, and 0 once Aborted().
+    template <class Leaf>
+    int Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+               int computerSide);
+    // The same, the window first narrowed by a null-window probe at beta.
+    template <class Leaf>
+    int MiddleRoot(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                   int computerSide);
+
+    // The disc difference at the end of the game under perfect play (empty
+    // squares to the winner with kEmptiesToWinner), fail-soft.
+    template <bool kEmptiesToWinner>
+    int End(const Position& p, int alpha, int beta, int empties);
+    int WinLossDraw(const Position& p, int alpha, int beta, int empties);
+    // The search of p to the end of the game that a value to the end makes:
+    // the sign for win/loss/draw, the disc difference for any other rule.
+    int ToTheEnd(bool winLossDraw, const Position& p, int alpha, int beta);
+
+    // Whether the search ended early: a stop, a cut above a split point, or
+    // a cancelled candidate. Its values then say nothing.
+    bool Aborted() const { return m_aborted; }
+    // While set, the search gives up once *cancelBelow falls below
+    // candidate (another thread found an earlier candidate that settles it).
+    void CancelWhenBelow(const std::atomic<int>* cancelBelow, int candidate) {
+        m_cancelBelow = cancelBelow;
+        m_candidate = candidate;
+    }
+
+    // The helper threads' life: sleep until a split point or a job has
+    // work, help there, sleep again.
+    void HelperLoop();
+
+  private:
+    template <bool kEmptiesToWinner>
+    int EndDeep(const Position& p, int alpha, int beta, int empties);
+    template <bool kEmptiesToWinner>
+    int EndShallow(const Position& p, int alpha, int beta, int empties);
+    template <bool kEmptiesToWinner>
+    int TwoSquares(const Position& p, int alpha, int beta, bool passed);
+    template <bool kEmptiesToWinner>
+    int LastSquare(const Position& p, int bit);
+    // How promising the endgame move to bit is, from the position after it.
+    int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
+
+    // Searches list[0..count) of the node p in parallel with whoever joins;
+    // alpha, best and bestMove as a fail-soft node keeps them. False when
+    // the search above this node was abandoned.
+    template <bool kEmptiesToWinner>
+    bool Split(const Position& p, Candidate* list, int count, int& alpha, int beta, int& best,
+               int& bestMove, int empties);
+    // Takes moves of the split point until none is left or it is cut off.
+    template <bool kEmptiesToWinner>
+    void WorkAt(SplitPoint& sp);
+    void Help(SplitPoint& sp);
+    // A split point with moves left: any when under is null, else one below
+    // under. Pool mutex held; counts this thread as its helper.
+    SplitPoint* FindWork(SplitPoint* under);
+    // Whether a split point this thread works below was cut off.
+    bool CutAbove() {
+        for (const SplitPoint* sp = m_split; sp != nullptr; sp = sp->parent) {
+            if (sp->cutoff.load(std::memory_order_relaxed)) {
+                m_aborted = true;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Checks the stop flag and reports progress; true when the search must
+    // end.
+    bool Poll();
+
+    SearchShared& m_shared;
+    int m_index;
+    std::uint64_t m_nodes = 0;
+    std::atomic<std::uint64_t> m_published{0};
+    std::uint64_t m_nextPoll = 0;
+    bool m_aborted = false;
+    const std::atomic<int>* m_cancelBelow = nullptr;
+    int m_candidate = 0;
+    // The innermost split point whose move this thread is searching.
+    SplitPoint* m_split = nullptr;
+};
+
+}  // namespace fast

@@ -1,0 +1,99 @@
+// Every tuned number of the search in one place, each with what it does and
+// what was measured to choose it. "Nodes" are the nodes of the FFO endgames
+// (bench/search/ffo-40-59.tsv) unless said otherwise; docs/benchmarks.md has
+// the runs.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/middle_weights.h"
+
+namespace fast::settings {
+
+// --- Both searches ---
+
+// Above every value any leaf rule gives, far below overflow when negated.
+inline constexpr int kInfinity = 1 << 20;
+// Nodes between two looks at the stop flag and two progress reports: often
+// enough that a stop ends a search within a millisecond or two.
+inline constexpr std::uint64_t kPollInterval = 16384;
+
+// --- Midgame search ---
+
+// Midgame nodes with at least this much depth left use the table; below,
+// a probe costs more than the node it could save.
+inline constexpr int kMiddleTableDepth = 2;
+
+// --- Endgame search ---
+
+// Positions with at most this many empty squares are solved without the
+// table and without sorting; parity alone orders their moves.
+inline constexpr int kShallowEmpties = 5;
+// Endgame nodes with at least this many empty squares use the table.
+inline constexpr int kTableEmpties = 8;
+// Endgame nodes with at least this many empty squares look up every reply
+// in the table before searching any.
+inline constexpr int kTransposedCutoffEmpties = 12;
+// The least alpha at which the stable discs are worth counting: below it
+// they can hardly show the node fails low.
+inline int StabilityThreshold(int empties) {
+    return 2 * empties - 2;
+}
+// A window that asks whether a side keeps any disc or (nearly) all of them:
+// the evaluation has nothing to say, stable discs everything.
+inline constexpr int kAllOrNothing = 60;
+// In such a window every disc a move makes stable for the side that must
+// keep one counts as much as 1000 units of the mobility order (on the
+// 20-empty forced-pass position: 9.4 M nodes without, 4.3 M with).
+inline constexpr int kStableWeight = 1000;
+
+// --- Move ordering in the endgame ---
+
+// Endgame nodes with at least this many empty squares order their moves by a
+// shallow search (without learned weights: of the midgame features, one to
+// four moves deep, deeper with more empty squares): a better order so high in
+// the tree saves far more than it costs.
+inline constexpr int kSortSearchEmpties = 13;
+inline int SortSearchDepth(int empties) {
+    return empties >= 20 ? 4 : empties >= 18 ? 3 : empties >= 16 ? 2 : 1;
+}
+// With learned weights, the evaluation alone at 13 and 14 empty squares, a
+// search one move deeper for every two more, at most six; measured on FFO
+// 40-44 and 47 (nodes): deeper by one every three squares 1.28 times as
+// many, every two from 10 squares 1.07 times.
+inline int LearnedSortDepth(int empties) {
+    return std::clamp((empties - 12) / 2, 0, 6);
+}
+// The mobility order scaled against the learned value (128 to a disc): a
+// reply for the opponent, 64 units of it, weighs two discs (measured: half
+// and twice that give 1.02 and 1.05 times the nodes).
+inline constexpr int kReplyWeight = 4;
+// The shallow search only needs to tell apart the moves that might reach
+// alpha; one this many discs below alpha is bad enough (8: 1.05 times the
+// nodes).
+inline constexpr int kSortMargin = 16;
+// The weights of the value that orders moves in the endgame without learned
+// weights: the midgame features with mobility counting more and the edge
+// patterns less, which finds the refuting move first more often deep in an
+// endgame tree.
+inline constexpr MiddleWeights kOrderWeights{.mobility = 4, .pattern = 2};
+
+// --- Root of a solve ---
+
+// The depth of the midgame search that orders the moves at the root of a
+// solve (half of it below 20 empty squares).
+inline constexpr int kRootSortDepth = 8;
+// How far either side of the learned estimate the first move of a solve is
+// searched before the rest of the range (FFO 45 to 50 on one thread: 1.63 G
+// nodes with 4 discs, 1.70 G with 2, 1.78 G with 8, 1.80 G without).
+inline constexpr int kAspirationMargin = 4;
+
+// --- Parallel search ---
+
+// Endgame nodes with at least this many empty squares share their later
+// moves with idle threads: below it a subtree is too small to be worth the
+// hand-over.
+inline constexpr int kSplitEmpties = 12;
+
+}  // namespace fast::settings
