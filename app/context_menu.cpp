@@ -78,9 +78,34 @@ void CLarkstonefoldView::ShowContextMenu(const QPoint& globalPosition) {
     menu->popup(globalPosition);
 }
 
+QPoint CLarkstonefoldView::KeyboardMenuPosition() {
+    // Below the selected row, brought into view, when the list has the focus;
+    // else at the middle of the board. (Where the toolkit would put it, the
+    // row's place, is off the list, even off the screen, once the list has
+    // scrolled away from it.)
+    if (m_listMoves->hasFocus()) {
+        QWidget* rows = m_listMoves->viewport();
+        QTreeWidgetItem* item = m_listMoves->currentItem();
+        if (item == nullptr) {
+            return rows->mapToGlobal(QPoint(0, 0));
+        }
+        m_listMoves->scrollToItem(item);
+        const QRect row = m_listMoves->visualItemRect(item).intersected(rows->rect());
+        return rows->mapToGlobal(QPoint(row.left() + row.height(), row.bottom()));
+    }
+    const int middle = board_geometry::kPictureSize / 2;
+    return mapToGlobal(QPoint(middle, middle));
+}
+
 void CLarkstonefoldView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        ShowContextMenu(KeyboardMenuPosition());
+        return;
+    }
+    // A right click on the board or on the move list (whose own events come
+    // here): the menu opens at the pointer.
     const QRect picture(0, 0, board_geometry::kPictureSize, board_geometry::kPictureSize);
-    if (event->reason() == QContextMenuEvent::Keyboard || picture.contains(event->pos())) {
+    if (picture.contains(event->pos()) || m_listMoves->geometry().contains(event->pos())) {
         ShowContextMenu(event->globalPos());
         return;
     }

@@ -115,14 +115,19 @@ void CLarkstonefoldView::CreateForm() {
         }
         return control;
     };
-    // A label as wide as its text needs, since the font here may run wider
-    // than the one the layout was made for.
+    // A label keeps the width the layout gives it, next to the control it
+    // names; where the font here runs wider than the one the layout was made
+    // for (a face with only full-width characters, say), the label's text is
+    // drawn a pixel smaller at a time until it fits.
     const auto label = [&](const QString& text, QRect rect) {
         auto* control = new QLabel(text, this);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const QFontMetrics metrics(control->font());
-        rect.setWidth(std::max(rect.width(), metrics.horizontalAdvance(text) + 1));
-        rect.setHeight(std::max(rect.height(), metrics.height()));
+        QFont font = control->font();
+        while (QFontMetrics(font).horizontalAdvance(text) > rect.width() && font.pixelSize() > 8) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        control->setFont(font);
+        rect.setHeight(std::max(rect.height(), QFontMetrics(font).height()));
         place(control, 0, rect);
     };
     const auto countBox = [&](int id, QRect rect) {
@@ -159,9 +164,8 @@ void CLarkstonefoldView::CreateForm() {
                          listPalette.color(QPalette::Inactive, QPalette::Text));
     list->setPalette(listPalette);
     place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint& point) { ShowContextMenu(list->mapToGlobal(point)); });
+    // The list leaves its context menu events to the view (contextMenuEvent),
+    // which places the menu.
 
     label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
     countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));

@@ -153,6 +153,8 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     // Builds the form's controls from the layout table (not yet attached).
     void CreateForm();
     void ShowContextMenu(const QPoint& globalPosition);
+    // Where the menu opens when asked for from the keyboard, on the screen.
+    QPoint KeyboardMenuPosition();
     // Small marks on the player's legal squares, over the board picture.
     void DrawLegalMoveMarks(QPainter& painter) const;
     // The last hint's values on their squares: exact ones boxed in gold,

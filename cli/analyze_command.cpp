@@ -113,7 +113,7 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
         const Move played{document.m_moveX[i], document.m_moveY[i]};
         const std::vector<MoveValue> values =
             EvaluateMoves(engine, before, std::chrono::milliseconds(budget));
-        // The first of equals in A1 .. H8 order, as solve names it.
+        // The first of equals in A1 .. H8 order.
         const MoveValue best = *std::max_element(
             values.begin(), values.end(),
             [](const MoveValue& a, const MoveValue& b) { return a.value < b.value; });

@@ -1,6 +1,6 @@
 // The moves of one position searched one by one with the fast search, for
 // the decisions and estimates that need more from the top of the tree than
-// the specified computer's single pass: deepening until a budget is spent,
+// the game's own computer's single pass: deepening until a budget is spent,
 // a value for every move, and solving to the end when the budget allows.
 #pragma once
 
@@ -30,7 +30,7 @@ class RootSearch {
     std::uint64_t Nodes() const { return m_nodes; }
 
     // With progress on, each move searched is reported through the budget's
-    // outer control, as the specified computer reports its candidates.
+    // outer control, as the game's own computer reports its candidates.
     void ReportProgress(bool on) { m_reportProgress = on; }
 
     enum class Values {

@@ -25,7 +25,7 @@ struct FixedLevel {
     // squares on, and for the exact disc count from exactEmpties on.
     int winLossDrawEmpties;
     int exactEmpties;
-    // The strong evaluation instead of the specified midgame one.
+    // The strong evaluation instead of the game's own midgame one.
     bool strong;
 };
 
@@ -33,14 +33,14 @@ constexpr FixedLevel kFixedLevels[] = {
     {1, 30, 0, 0, false},   // 1
     {2, 8, 6, 6, false},    // 2
     {4, 0, 12, 10, false},  // 3
-    {8, 0, 17, 11, false},  // 4: never used, the specified computer decides
+    {8, 0, 17, 11, false},  // 4: never used, the game's own computer decides
     {10, 0, 18, 16, true},  // 5
 };
 
 // The strongest level solves the game from this many empty squares on when
 // the budget allows it. Further up a solve rarely ends within the budget,
 // and the search it cut short plays worse than a whole second of deepening
-// (README, the strength benchmark).
+// (docs/benchmarks.md, 最強 against 標準: the choice of settings).
 constexpr int kStrongestSolveEmpties = 22;
 
 fast::LeafSettings EndLeaf(fast::LeafRule rule) {

@@ -1,6 +1,6 @@
 // The computer's strengths, from a beginner's opponent to the strongest this
-// program plays at about a second a move. The standard level is the
-// specified computer, exactly.
+// program plays at about a second a move. The standard level is the game's
+// own computer, exactly.
 //
 //   1 入門  one move ahead, a random move among those near the best
 //   2 初級  two moves ahead, a random move among those near the best;

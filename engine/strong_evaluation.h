@@ -8,7 +8,7 @@
 // How the leaves of the strong searches are valued: by the learned
 // evaluation in discs, or, when the learned weights could not be loaded, by
 // the midgame features, computerColor being the side whose wipe-out they
-// punish, as in the specified computer.
+// punish, as in the game's own computer.
 fast::LeafSettings StrongLeaf(int computerColor);
 
 // A value that a search with `leaf` (made by StrongLeaf) found, as the final

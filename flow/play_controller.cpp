@@ -75,7 +75,9 @@ void PlayController::OnNewGame() {
     m_window.ShowCounts();
     m_window.DeleteAllMoveRows();
     UpdateMenuState();
-    m_document.DeleteContents();
+    // Emptied, and no longer the file it was opened from or saved to: a new
+    // game's first save asks for a name, so it can never overwrite that file.
+    m_document.OnNewDocument();
     g_modeText.Set(kPlayModeText);
 
     if (m_game.m_firstPlayer == Black) {
@@ -120,8 +122,12 @@ void PlayController::OnStopGame() {
     // A stopped turn places no stone: a search cut short says nothing about
     // the position.
     AbandonComputerTurn();
-    ClearHints();
+    CancelHint();
+    m_hints.clear();
     m_game.m_gameRunning = false;
+    // Drawn once more now that no game runs: what is shown over the board
+    // for the player's turn (the hints, the legal-move marks) goes with it.
+    m_window.DrawBoard();
     g_statusText.Set(kBlankText);
     g_modeText.Set(kBlankText);
     UpdateMenuState();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The specified computer's first decision in a fresh process, for every
+# The game's own computer's first decision in a fresh process, for every
 # position of bench/engine/positions.txt (moves 42, 43, 46 and 49 of random
 # games, where its searches are the longest: depth 8, then to the end):
 # each position is given to its own larkstonefold-cli think, so every

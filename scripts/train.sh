@@ -28,7 +28,7 @@
 # same command always gives the same weights. Two chunks run at a time, at
 # the lowest priority.
 #
-# Measured here (2 shared cores, other work beside it): see README.
+# Measured here (2 shared cores, other work beside it): see docs/benchmarks.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 chunks=${1:-60}

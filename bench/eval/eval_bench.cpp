@@ -1,7 +1,7 @@
 // How good the evaluations are, on solved positions of games the training
 // never saw (heldout.tsv, written by larkstonefold-train heldout): per number
 // of empty squares, the learned evaluation's mean absolute error against the
-// exact final disc difference, and for both the learned and the specified
+// exact final disc difference, and for both the learned and the game's own
 // midgame evaluation how often the move it values best (each move's
 // position evaluated as it stands, ties to the first in A1, A2 .. H8 order)
 // is an exact best move. Also the evaluation's speed.
@@ -31,7 +31,7 @@ struct Row {
     int positions = 0;
     double absoluteError = 0;
     int learnedBest = 0;
-    int specifiedBest = 0;
+    int ownBest = 0;
     // How often a move drawn at random would be best, summed over positions.
     double guessChance = 0;
 };
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "eval_bench: cannot read %s\n", path.c_str());
         return 2;
     }
-    const fast::MiddleValue specified{fast::MiddleWeights{}};
+    const fast::MiddleValue own{fast::MiddleWeights{}};
     std::map<int, Row> rows;
     std::vector<Position> all;
     int lineNumber = 0;
@@ -127,10 +127,9 @@ int main(int argc, char** argv) {
         auto isBest = [&](int bit) { return best.find(Listed(bit)) != std::string::npos; };
         row.learnedBest +=
             isBest(ChosenBit(p, [&](const Position& q) { return learned->Evaluate(q); }));
-        // The specified evaluation as the computer uses it: the wipe-out term
+        // The game's own evaluation as the computer uses it: the wipe-out term
         // off, the side to move's mobility counted.
-        row.specifiedBest +=
-            isBest(ChosenBit(p, [&](const Position& q) { return specified.Evaluate(q, 0); }));
+        row.ownBest += isBest(ChosenBit(p, [&](const Position& q) { return own.Evaluate(q, 0); }));
         const int moves = fast::Count(fast::Moves(p.own, p.opponent));
         const int bestCount =
             static_cast<int>(std::count(bestMoves.begin(), bestMoves.end(), ',')) + 1;
@@ -139,13 +138,12 @@ int main(int argc, char** argv) {
 
     std::printf(
         "| empty squares | positions | learned: mean absolute error (discs) | learned: best move "
-        "exact | specified: best move exact | random move exact |\n"
+        "exact | game's own: best move exact | random move exact |\n"
         "|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& [empties, row] : rows) {
         std::printf("| %d | %d | %.2f | %.0f %% | %.0f %% | %.0f %% |\n", empties, row.positions,
                     row.absoluteError / row.positions, 100.0 * row.learnedBest / row.positions,
-                    100.0 * row.specifiedBest / row.positions,
-                    100.0 * row.guessChance / row.positions);
+                    100.0 * row.ownBest / row.positions, 100.0 * row.guessChance / row.positions);
     }
 
     // Speed: every position evaluated many times over.
@@ -160,15 +158,15 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto specifiedStart = std::chrono::steady_clock::now();
+    const auto ownStart = std::chrono::steady_clock::now();
     for (int round = 0; round < 2000; ++round) {
         for (const Position& p : all) {
-            sum += specified.Evaluate(p, 0);
+            sum += own.Evaluate(p, 0);
         }
     }
-    const double specifiedSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - specifiedStart).count();
-    std::printf("\nlearned evaluation: %.0f ns each; specified evaluation: %.0f ns each (%lld)\n",
-                1e9 * seconds / evaluations, 1e9 * specifiedSeconds / evaluations, sum % 2);
+    const double ownSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - ownStart).count();
+    std::printf("\nlearned evaluation: %.0f ns each; game's own evaluation: %.0f ns each (%lld)\n",
+                1e9 * seconds / evaluations, 1e9 * ownSeconds / evaluations, sum % 2);
     return 0;
 }

@@ -120,7 +120,7 @@ int Engine::FirstMoveValue(SearchThread& thread, const Position& child, int gues
     }
     // The learned estimate is rarely more than a few discs off: a window
     // around it first, and the rest of the range only on the side the value
-    // fell.
+    // fell (docs/benchmarks.md, the FFO runs).
     const int centre = std::clamp(guess / LearnedWeights::kScale / 2 * 2, -64, 64);
     const int low = centre - settings::kAspirationMargin;
     const int high = centre + settings::kAspirationMargin;

@@ -8,18 +8,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
 
 #include "app/resource_ids.h"
+#include "flow/board_geometry.h"
 #include "flow/shared_state.h"
 #include "game_test_support.h"
 #include "record/transcript.h"
@@ -59,18 +62,66 @@ TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
     EXPECT_FALSE(Item(*menu, "legalMoves")->isChecked());
 }
 
-TEST_F(ContextMenuTest, RightClicksOnTheBoardAndTheListOpenIt) {
+// The menu that a context menu event on where opened, and where it opened.
+std::pair<QMenu*, QPoint> OpenedMenu(QWidget* where, QContextMenuEvent::Reason reason,
+                                     QPoint point) {
+    QContextMenuEvent event(reason, point, where->mapToGlobal(point));
+    QApplication::sendEvent(where, &event);
+    QApplication::processEvents();
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (shown == nullptr) {
+        return {nullptr, {}};
+    }
+    const QPoint at = shown->pos();
+    shown->close();
+    QApplication::processEvents();
+    return {shown, at};
+}
+
+TEST_F(ContextMenuTest, RightClicksOnTheBoardAndTheListOpenItAtThePointer) {
     for (QWidget* where : {static_cast<QWidget*>(&View()), View().m_listMoves->viewport()}) {
+        SCOPED_TRACE(where->metaObject()->className());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 60),
                                 where->mapToGlobal(QPoint(60, 60)));
         QApplication::sendEvent(where, &event);
         QApplication::processEvents();
         auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(shown, nullptr) << where->metaObject()->className();
+        ASSERT_NE(shown, nullptr);
         EXPECT_NE(Item(*shown, "takeBack"), nullptr);
+        EXPECT_EQ(shown->pos(), where->mapToGlobal(QPoint(60, 60)));
         shown->close();
         QApplication::processEvents();
     }
+}
+
+// From the keyboard the menu opens beside the selected row when the list has
+// the focus, even when the list has scrolled away from that row, else on the
+// board.
+TEST_F(ContextMenuTest, TheMenuKeyOpensItBesideTheSelectedRowOrOnTheBoard) {
+    QTreeWidget* list = View().m_listMoves;
+    for (int i = 0; i < 40; ++i) {
+        View().AddMoveRow(i, i % 2 == 0 ? Black : White, Move{1 + i % 8, 1 + i / 8});
+    }
+    View().SelectMoveRow(2);
+    list->scrollToBottom();
+    QApplication::processEvents();
+    const QRect row = list->visualItemRect(list->topLevelItem(2));
+    ASSERT_LT(row.bottom(), 0) << "the selected row has scrolled out of view";
+
+    // Where the toolkit asks for it: the focused row's place.
+    const auto [fromList, listAt] = OpenedMenu(list, QContextMenuEvent::Keyboard,
+                                               row.center() + QPoint(0, list->header()->height()));
+    ASSERT_NE(fromList, nullptr);
+    const QRect shownRows(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    EXPECT_TRUE(shownRows.contains(listAt)) << listAt.x() << "," << listAt.y();
+    EXPECT_GE(list->visualItemRect(list->topLevelItem(2)).top(), 0) << "brought into view";
+
+    View().setFocus();
+    const auto [fromBoard, boardAt] = OpenedMenu(&View(), QContextMenuEvent::Keyboard, QPoint());
+    ASSERT_NE(fromBoard, nullptr);
+    const QRect board(View().mapToGlobal(QPoint(0, 0)),
+                      QSize(board_geometry::kPictureSize, board_geometry::kPictureSize));
+    EXPECT_TRUE(board.contains(boardAt)) << boardAt.x() << "," << boardAt.y();
 }
 
 TEST_F(ContextMenuTest, TakeBackInThePlayersTurnByTheMenu) {

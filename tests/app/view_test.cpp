@@ -110,7 +110,13 @@ TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
     EXPECT_LT(labelled("手数").bottom(), m_view.m_editMoveCount->y());
     EXPECT_LT(labelled("黒").bottom(), m_view.m_editBlackCount->y());
     EXPECT_LT(labelled("白").bottom(), m_view.m_editWhiteCount->y());
-    EXPECT_LE(labelled("先手・黒").right(), combo->x());
+    EXPECT_LT(labelled("先手・黒").right(), combo->x());
+    // Each label's text fits in the width the layout gives it, whatever the
+    // face: none is cut by the control beside it.
+    for (QLabel* label : m_view.findChildren<QLabel*>()) {
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
 }
 
 TEST_F(ViewTest, TabOrderFollowsTheTemplate) {

@@ -1,4 +1,4 @@
-// The levels of strength: the standard one is the specified computer, every
+// The levels of strength: the standard one is the game's own computer, every
 // level keeps Think's contract, and the strong levels solve the end.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ Played Decide(const Board& start, int level, std::uint32_t seed = 1, BudgetClock
 }
 
 // The final disc difference for the mover after move, empty squares counted
-// for nobody, as the specified computer's exact search counts it.
+// for nobody, as the game's own computer's exact search counts it.
 int ExactValueOf(const Board& board, Move move) {
     Board after = board;
     after.PlayMove(move);
@@ -73,7 +73,7 @@ int ExactValueOf(const Board& board, Move move) {
     return -search.Value(after, 60, -kSearchBound, kSearchBound, leaf).value;
 }
 
-TEST(StrengthTest, StandardLevelIsTheSpecifiedComputer) {
+TEST(StrengthTest, StandardLevelIsTheGamesOwnComputer) {
     std::mt19937 rng(41);
     for (int moveNumber : {12, 30, 42, 43, 47, 49, 52}) {
         const Board start = RandomPosition(rng, moveNumber);
@@ -126,7 +126,7 @@ TEST(StrengthTest, EveryLevelKeepsThinksContract) {
     }
 }
 
-// Near the end the strong levels play a move worth as much as the specified
+// Near the end the strong levels play a move worth as much as the game's own
 // computer's: the exact disc count from 11 empty squares, and from 14 at
 // least the same win, draw or loss.
 TEST(StrengthTest, StrongLevelsSolveTheEnd) {

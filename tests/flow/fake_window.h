@@ -40,6 +40,7 @@ class FakeWindow : public GameWindow {
     void DrawBoard() override {
         EXPECT_EQ(std::this_thread::get_id(), m_owner) << "drawn off the user-interface thread";
         m_drawn.push_back(m_game.m_board.ToText());
+        m_drawnWhileRunning.push_back(m_game.m_gameRunning);
     }
     void ShowCounts() override {
         const Board& board = m_game.m_board;
@@ -132,6 +133,8 @@ class FakeWindow : public GameWindow {
     }
 
     std::vector<std::string> m_drawn;
+    // For each drawing, whether a game was running.
+    std::vector<bool> m_drawnWhileRunning;
     std::array<int, 3> m_counts{0, 2, 2};
     std::vector<MoveRow> m_rows;
     int m_selectedRow = -1;

@@ -3,8 +3,11 @@
 // close at every point of a computer turn.
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
+#include <string>
 #include <thread>
 
 #include "play_test_support.h"
@@ -308,8 +311,13 @@ TEST_F(PlayControllerTest, StopInThePlayersTurnAsksAndKeepsTheGame) {
     EXPECT_FALSE(m_window.m_gameSetUp);
 
     m_window.m_answer = MessageAnswer::Ok;
+    const std::size_t drawn = m_window.m_drawn.size();
     m_play.OnStopGame();
     EXPECT_FALSE(m_game.m_gameRunning);
+    // Drawn again once the game no longer runs: the marks of the player's
+    // legal moves, which go with a running game, go with it.
+    ASSERT_EQ(m_window.m_drawn.size(), drawn + 1);
+    EXPECT_FALSE(m_window.m_drawnWhileRunning.back());
     EXPECT_EQ(g_statusText.Get(), " ");
     EXPECT_EQ(g_modeText.Get(), " ");
     EXPECT_TRUE(m_window.m_gameSetUp);
@@ -329,6 +337,25 @@ TEST_F(PlayControllerTest, StopInThePlayersTurnAsksAndKeepsTheGame) {
     EXPECT_TRUE(m_window.m_rows.empty());
     EXPECT_EQ(m_document.m_moveCount, 0);
     EXPECT_EQ(m_game.m_board.ToText(), Board().ToText());
+}
+
+// A new game is a new record: it forgets the file the last one was opened
+// from or saved to, so that its first save asks for a name instead of
+// writing the new game over that file.
+TEST_F(PlayControllerTest, ANewGameForgetsTheFileOfTheLastRecord) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("larkstonefold-new-game-" + std::to_string(std::random_device()()) + ".dat"))
+            .string();
+    m_document.AddMove(White, 0, Black, 4, 3);
+    ASSERT_TRUE(m_document.OnSaveDocument(path));
+    std::filesystem::remove(path);
+    ASSERT_FALSE(m_document.GetPathName().empty());
+
+    NewGame("PLAYER");
+    EXPECT_EQ(m_document.m_moveCount, 0);
+    EXPECT_TRUE(m_document.GetPathName().empty());
+    EXPECT_EQ(m_document.GetTitle(), m_document.GetDocumentName());
 }
 
 // A computer turn stopped at each point: before its search starts, while it
