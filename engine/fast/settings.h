@@ -28,12 +28,14 @@ inline constexpr int kMiddleTableDepth = 2;
 // --- Endgame search ---
 
 // Positions with at most this many empty squares are solved without the
-// table and without sorting; parity alone orders their moves.
+// table and without sorting; parity alone orders their moves (6: FFO 40-44
+// on one thread 1.10 times the nodes, 0.97 times the time).
 inline constexpr int kShallowEmpties = 5;
 // Endgame nodes with at least this many empty squares use the table.
 inline constexpr int kTableEmpties = 8;
 // Endgame nodes with at least this many empty squares look up every reply
-// in the table before searching any.
+// in the table before searching any (10: FFO 40-44 on one thread 87.5 M
+// nodes instead of 89.2 M, the time within the machine's noise).
 inline constexpr int kTransposedCutoffEmpties = 12;
 // The least alpha at which the stable discs are worth counting: below it
 // they can hardly show the node fails low.
