@@ -165,9 +165,9 @@ CLarkstonefoldView::~CLarkstonefoldView() {
         m_posted.clear();
     }
     for (int i = 0; i < 2; ++i) {
-        for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_boardArt[i]),
-                               static_cast<HGDIOBJ>(m_stoneArt[i]),
-                               static_cast<HGDIOBJ>(m_hintFont[i])}) {
+        for (HGDIOBJ object :
+             {static_cast<HGDIOBJ>(m_boardArt[i]), static_cast<HGDIOBJ>(m_stoneArt[i]),
+              static_cast<HGDIOBJ>(m_hintFont[i])}) {
             if (object != nullptr) {
                 ::DeleteObject(object);
             }
@@ -180,24 +180,24 @@ CLarkstonefoldView::~CLarkstonefoldView() {
 
 void CLarkstonefoldView::LoadPictures() {
     const auto load = [this](int id) {
-        return static_cast<HBITMAP>(
-            ::LoadImageW(m_instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        return static_cast<HBITMAP>(::LoadImageW(m_instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0,
+                                                 0, LR_CREATEDIBSECTION));
     };
     m_boardArt[0] = load(IDB_BOARD);
     m_stoneArt[0] = load(IDB_STONES);
     m_boardArt[1] = load(IDB_BOARD_2X);
     m_stoneArt[1] = load(IDB_STONES_2X);
     for (int i = 0; i < 2; ++i) {
-        m_hintFont[i] = ::CreateFontW(-kHintFontPixels * (i + 1), 0, 0, 0, FW_BOLD, FALSE, FALSE,
-                                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                                      Wide(kDialogFontFace).c_str());
+        m_hintFont[i] =
+            ::CreateFontW(-kHintFontPixels * (i + 1), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH, Wide(kDialogFontFace).c_str());
     }
 }
 
 bool CLarkstonefoldView::Create(HWND frame, double scale) {
-    m_handle = ::CreateDialogParamW(m_instance, MAKEINTRESOURCEW(IDD_BOARD_FORM), frame,
-                                    DialogProc, reinterpret_cast<LPARAM>(this));
+    m_handle = ::CreateDialogParamW(m_instance, MAKEINTRESOURCEW(IDD_BOARD_FORM), frame, DialogProc,
+                                    reinterpret_cast<LPARAM>(this));
     if (m_handle == nullptr) {
         return false;
     }
@@ -430,8 +430,8 @@ void CLarkstonefoldView::DrawOverlay(Picture& picture, int art) const {
         const double height = label.box.height * art;
         const double radius = kHintCornerRadius * art;
         const double frame = label.exact ? kHintFrameWidth * art / 2.0 : 0.0;
-        for (int y = static_cast<int>(top - frame) - 1; y <= static_cast<int>(top + height + frame) + 1;
-             ++y) {
+        for (int y = static_cast<int>(top - frame) - 1;
+             y <= static_cast<int>(top + height + frame) + 1; ++y) {
             for (int x = static_cast<int>(left - frame) - 1;
                  x <= static_cast<int>(left + width + frame) + 1; ++x) {
                 const auto distance = [&](double px, double py) {
@@ -465,8 +465,8 @@ void CLarkstonefoldView::DrawOverlay(Picture& picture, int art) const {
         const OverlayColor& color = label.exact ? kExactHintText : kEstimateHintText;
         ::SetTextColor(dc, RGB(color.red, color.green, color.blue));
         ::SetBkMode(dc, TRANSPARENT);
-        RECT box{static_cast<LONG>(left), static_cast<LONG>(top),
-                 static_cast<LONG>(left + width), static_cast<LONG>(top + height)};
+        RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+                 static_cast<LONG>(top + height)};
         const std::wstring text = Wide(label.text);
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -633,7 +633,8 @@ void CLarkstonefoldView::SelectMoveRow(int row) {
     HWND list = Control(IDC_MOVE_LIST);
     LVITEMW clear{};
     clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(&clear));
     LVITEMW select{};
     select.state = LVIS_SELECTED | LVIS_FOCUSED;
     select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

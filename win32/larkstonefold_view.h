@@ -43,9 +43,7 @@ class Picture {
     // 0x00RRGGBB.
     std::uint32_t Pixel(int x, int y) const;
     std::uint32_t* Row(int y) { return m_bits + static_cast<std::size_t>(y) * m_width; }
-    const std::uint32_t* Row(int y) const {
-        return m_bits + static_cast<std::size_t>(y) * m_width;
-    }
+    const std::uint32_t* Row(int y) const { return m_bits + static_cast<std::size_t>(y) * m_width; }
     // The block of width x height pixels at (left, top).
     std::vector<std::uint32_t> Block(int left, int top, int width, int height) const;
     bool IsNull() const { return m_bitmap == nullptr; }

@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdio>
@@ -27,7 +28,7 @@ namespace {
 void Report(const std::string& text, MessageIcon icon) {
     if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (HANDLE output = ::GetStdHandle(icon == MessageIcon::Information ? STD_OUTPUT_HANDLE
-                                                                           : STD_ERROR_HANDLE)) {
+                                                                            : STD_ERROR_HANDLE)) {
             const std::wstring wide = Wide(text);
             DWORD written = 0;
             ::WriteConsoleW(output, wide.c_str(), static_cast<DWORD>(wide.size()), &written,

@@ -67,9 +67,9 @@ bool CMainFrame::Create() {
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = m_instance;
     windowClass.hIcon = ::LoadIconW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    windowClass.hIconSm = static_cast<HICON>(::LoadImageW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME),
-                                                          IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                          ::GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(
+        ::LoadImageW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
@@ -81,9 +81,9 @@ bool CMainFrame::Create() {
     const SIZE size = FrameSize();
     // Caption, system menu and minimise box: no sizing border, no maximise.
     // The caption is the program's name at all times.
-    m_handle = ::CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, kClassName,
-                                 kApplicationName, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 100,
-                                 100, size.cx, size.cy, nullptr, menu, m_instance, this);
+    m_handle = ::CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, kClassName, kApplicationName,
+                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 100, 100, size.cx,
+                                 size.cy, nullptr, menu, m_instance, this);
     if (m_handle == nullptr) {
         return false;
     }
@@ -184,8 +184,8 @@ bool CMainFrame::OnCreate() {
                    FALSE);
     // The panes' first widths are their indicator texts'.
     HDC dc = ::GetDC(m_statusBar);
-    HGDIOBJ before =
-        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_statusBar, WM_GETFONT, 0, 0)));
+    HGDIOBJ before = ::SelectObject(
+        dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_statusBar, WM_GETFONT, 0, 0)));
     SIZE status{};
     SIZE mode{};
     const std::wstring statusIndicator = Wide(kStatusIndicator);
@@ -209,8 +209,8 @@ void CMainFrame::PlaceChildren() {
     ::GetClientRect(m_handle, &client);
     const int formHeight = Scaled(kFormHeight, m_dpi);
     // The status bar takes what is left below the form: one menu-bar height.
-    ::MoveWindow(m_statusBar, 0, formHeight, client.right, std::max<int>(client.bottom - formHeight, 1),
-                 TRUE);
+    ::MoveWindow(m_statusBar, 0, formHeight, client.right,
+                 std::max<int>(client.bottom - formHeight, 1), TRUE);
 }
 
 void CMainFrame::ApplyDpi(int dpi) {
@@ -277,8 +277,8 @@ void CMainFrame::ShowRecentFiles(const std::vector<std::string>& files) {
                       ID_FILE_MRU_FILE1, Wide(kRecentFilesPlaceholder).c_str());
     }
     for (int i = 0; i < static_cast<int>(files.size()) && i < kMaxRecentFiles; ++i) {
-        ::InsertMenuW(file, static_cast<UINT>(kRecentFilesPosition + i),
-                      MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(ID_FILE_MRU_FILE1 + i),
+        ::InsertMenuW(file, static_cast<UINT>(kRecentFilesPosition + i), MF_BYPOSITION | MF_STRING,
+                      static_cast<UINT_PTR>(ID_FILE_MRU_FILE1 + i),
                       Wide(RecentFileMenuText(i, files[static_cast<std::size_t>(i)])).c_str());
     }
     m_recentShown = static_cast<int>(files.size());
@@ -330,7 +330,8 @@ void CMainFrame::RunIdlePass() {
 }
 
 std::wstring CMainFrame::PaneText(int pane) const {
-    const LRESULT info = ::SendMessageW(m_statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(pane), 0);
+    const LRESULT info =
+        ::SendMessageW(m_statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(pane), 0);
     std::wstring text(LOWORD(info) + 1, L'\0');
     ::SendMessageW(m_statusBar, SB_GETTEXTW, static_cast<WPARAM>(pane),
                    reinterpret_cast<LPARAM>(text.data()));

@@ -38,8 +38,7 @@ SaveFileDialog& SaveReplacement() {
 
 // "KifuDataFile(*.dat)" first, then every file; pairs of name and pattern,
 // each ended by a zero, the whole ended by another.
-const wchar_t kFilter[] =
-    L"KifuDataFile(*.dat)\0*.dat\0すべてのファイル (*.*)\0*.*\0";
+const wchar_t kFilter[] = L"KifuDataFile(*.dat)\0*.dat\0すべてのファイル (*.*)\0*.*\0";
 
 // The name the dialog chose, or empty; a name that has no UTF-8 form (an
 // unpaired surrogate) cannot be handed on and is refused with the file
@@ -130,8 +129,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG: {
             // Laid out by the same fixed factors as the form, whatever face
             // the system gives the dialog font.
-            const PixelRect size =
-                DialogUnitsToPixels(0, 0, kAboutWidthUnits, kAboutHeightUnits);
+            const PixelRect size = DialogUnitsToPixels(0, 0, kAboutWidthUnits, kAboutHeightUnits);
             RECT frame{0, 0, size.width, size.height};
             ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_STYLE)),
                                  FALSE,

@@ -18,8 +18,7 @@ inline constexpr const wchar_t* kApplicationName = L"Larkstonefold";
 // A message box owned by the active window of this thread, or by owner's
 // top window when none is active. Escape and the close box answer Cancel
 // where there is one, else OK.
-MessageAnswer ShowWindowsMessage(const std::string& text, MessageIcon icon,
-                                 MessageButtons buttons);
+MessageAnswer ShowWindowsMessage(const std::string& text, MessageIcon icon, MessageButtons buttons);
 // Makes every message of the program a Windows message box.
 void InstallWindowsMessageFunction();
 

@@ -97,8 +97,8 @@ TEST(FormLayout, TheFormIs604By432WithEveryControlRightOfTheBoard) {
     EXPECT_EQ(DialogUnitsToPixels(0, 0, 346, 288), (PixelRect{0, 0, 606, 432}));
     for (const FormControl& control : kFormControls) {
         const PixelRect place = control.Pixels();
-        const int height = control.kind == FormControlKind::ComboBox ? kComboClosedHeight
-                                                                     : place.height;
+        const int height =
+            control.kind == FormControlKind::ComboBox ? kComboClosedHeight : place.height;
         EXPECT_GE(place.x, 432) << control.text;
         EXPECT_LE(place.Right(), kFormWidth) << control.id;
         EXPECT_LE(place.y + height, kFormHeight) << control.id;
@@ -132,10 +132,9 @@ std::vector<unsigned char> LittleEndian(std::uint32_t value, int bytes) {
 std::vector<unsigned char> Wave(int tag, int channels, int bits,
                                 const std::vector<std::int16_t>& samples, int declaredExtra = 0) {
     std::vector<unsigned char> format;
-    for (const auto& part :
-         {LittleEndian(tag, 2), LittleEndian(channels, 2), LittleEndian(44100, 4),
-          LittleEndian(44100 * channels * bits / 8, 4), LittleEndian(channels * bits / 8, 2),
-          LittleEndian(bits, 2)}) {
+    for (const auto& part : {LittleEndian(tag, 2), LittleEndian(channels, 2),
+                             LittleEndian(44100, 4), LittleEndian(44100 * channels * bits / 8, 4),
+                             LittleEndian(channels * bits / 8, 2), LittleEndian(bits, 2)}) {
         format.insert(format.end(), part.begin(), part.end());
     }
     std::vector<unsigned char> data;
@@ -143,16 +142,15 @@ std::vector<unsigned char> Wave(int tag, int channels, int bits,
         const auto bytes = LittleEndian(static_cast<std::uint16_t>(sample), 2);
         data.insert(data.end(), bytes.begin(), bytes.end());
     }
-    std::vector<unsigned char> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                       'f', 'm', 't', ' '};
+    std::vector<unsigned char> file = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
+                                       'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     const auto size = LittleEndian(static_cast<std::uint32_t>(format.size()), 4);
     file.insert(file.end(), size.begin(), size.end());
     file.insert(file.end(), format.begin(), format.end());
     for (const char c : {'d', 'a', 't', 'a'}) {
         file.push_back(static_cast<unsigned char>(c));
     }
-    const auto dataSize =
-        LittleEndian(static_cast<std::uint32_t>(data.size() + declaredExtra), 4);
+    const auto dataSize = LittleEndian(static_cast<std::uint32_t>(data.size() + declaredExtra), 4);
     file.insert(file.end(), dataSize.begin(), dataSize.end());
     file.insert(file.end(), data.begin(), data.end());
     return file;

@@ -12,8 +12,7 @@ void WindowControllerTest::SetUp() {
     static std::atomic<int> counter{0};
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     m_folder = std::filesystem::temp_directory_path() /
-               ("larkstonefold-ui-" + std::string(test->name()) + "-" +
-                std::to_string(counter++));
+               ("larkstonefold-ui-" + std::string(test->name()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     m_previousMessages =
@@ -37,8 +36,8 @@ void WindowControllerTest::TearDown() {
 bool WindowControllerTest::Start(const CommandLineInfo& commandLine) {
     Stop();
     m_document.OnNewDocument();
-    m_controller = std::make_unique<WindowController>(m_document, m_window, m_system,
-                                                      m_recentStore, m_optionsStore);
+    m_controller = std::make_unique<WindowController>(m_document, m_window, m_system, m_recentStore,
+                                                      m_optionsStore);
     m_fake = std::make_unique<FakeWindow>(m_controller->Game());
     m_window.target = m_fake.get();
     m_shownWindow = m_fake.get();
@@ -72,7 +71,8 @@ void WindowControllerTest::Click(Move square) {
 }
 
 void WindowControllerTest::WaitForTurnEnd() {
-    ASSERT_TRUE(m_fake->RunTasksUntil([this] { return !m_controller->Play().ComputerTurnRunning(); }));
+    ASSERT_TRUE(
+        m_fake->RunTasksUntil([this] { return !m_controller->Play().ComputerTurnRunning(); }));
 }
 
 void WindowControllerTest::PlayToTheEnd() {

@@ -4,6 +4,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <thread>
@@ -163,8 +164,8 @@ TEST_F(FrameTest, ExactlyTheThirteenAcceleratorsAndNoOthers) {
     };
     for (int i = 0; i < count; ++i) {
         const Accelerator& expected = Accelerators()[static_cast<std::size_t>(i)];
-        const BYTE flags = FVIRTKEY | (expected.ctrl ? FCONTROL : 0) |
-                           (expected.alt ? FALT : 0) | (expected.shift ? FSHIFT : 0);
+        const BYTE flags = FVIRTKEY | (expected.ctrl ? FCONTROL : 0) | (expected.alt ? FALT : 0) |
+                           (expected.shift ? FSHIFT : 0);
         EXPECT_EQ(entries[i].fVirt & ~0x80, flags) << i;
         EXPECT_EQ(entries[i].key, key(expected.key)) << i;
         EXPECT_EQ(entries[i].cmd, expected.id) << i;
@@ -235,8 +236,9 @@ TEST_F(FrameTest, StringsVersionAndManifest) {
 
     HRSRC found = ::FindResourceW(TestInstance(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     ASSERT_NE(found, nullptr);
-    const std::string manifest(static_cast<const char*>(::LockResource(::LoadResource(TestInstance(), found))),
-                               ::SizeofResource(TestInstance(), found));
+    const std::string manifest(
+        static_cast<const char*>(::LockResource(::LoadResource(TestInstance(), found))),
+        ::SizeofResource(TestInstance(), found));
     EXPECT_NE(manifest.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
     EXPECT_NE(manifest.find("true/pm"), std::string::npos);
     EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos) << "the classic look";
@@ -331,7 +333,8 @@ TEST(WindowsMessage, ShowsTheBoxAskedForAndHandsBackTheAnswer) {
             cancelButton = ::GetDlgItem(box, IDCANCEL) != nullptr;
             ::PostMessageW(box, WM_COMMAND, c.press, 0);
         });
-        const MessageAnswer answer = ShowWindowsMessage("ゲームを中止します。    ", c.icon, c.buttons);
+        const MessageAnswer answer =
+            ShowWindowsMessage("ゲームを中止します。    ", c.icon, c.buttons);
         answerer.join();
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(texts, std::vector<std::string>{"ゲームを中止します。    "});

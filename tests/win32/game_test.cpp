@@ -7,7 +7,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <commctrl.h>
+
 #include <shlobj.h>
 
 #include <cstring>
@@ -78,10 +80,10 @@ TEST_F(GameTest, WholeGamesByMouseClicks) {
         ASSERT_EQ(ListRows(), board.m_moveNumber);
         EXPECT_EQ(ListText(0, 0), "1");
         EXPECT_EQ(ListText(0, 1), "黒");
-        EXPECT_EQ(Counts(), (std::vector<std::string>{
-                                std::to_string(board.m_moveNumber) + " ",
-                                std::to_string(board.m_discCounts[Black + 1]) + " ",
-                                std::to_string(board.m_discCounts[White + 1]) + " "}));
+        EXPECT_EQ(Counts(),
+                  (std::vector<std::string>{std::to_string(board.m_moveNumber) + " ",
+                                            std::to_string(board.m_discCounts[Black + 1]) + " ",
+                                            std::to_string(board.m_discCounts[White + 1]) + " "}));
         Board replayed;
         ReplayRecord(replayed, Document());
         EXPECT_EQ(replayed.ToText(), board.ToText());
@@ -206,17 +208,16 @@ TEST_F(GameTest, DocumentCommandsWithDialogsAndTheRecentFilesInTheMenu) {
         }
         return texts;
     };
-    const std::vector<std::string> expected = {
-        "開く(&O)...\tCtrl+O",
-        "上書き保存(&S)\tCtrl+S",
-        "名前を付けて保存(&A)...",
-        "",
-        "&1 " + Document().GetPathName(),
-        "&2 " + m_folder.Path("d.dat"),
-        "&3 " + m_folder.Path("c.dat"),
-        "&4 " + m_folder.Path("b.dat"),
-        "",
-        "アプリケーションの終了(&X)"};
+    const std::vector<std::string> expected = {"開く(&O)...\tCtrl+O",
+                                               "上書き保存(&S)\tCtrl+S",
+                                               "名前を付けて保存(&A)...",
+                                               "",
+                                               "&1 " + Document().GetPathName(),
+                                               "&2 " + m_folder.Path("d.dat"),
+                                               "&3 " + m_folder.Path("c.dat"),
+                                               "&4 " + m_folder.Path("b.dat"),
+                                               "",
+                                               "アプリケーションの終了(&X)"};
     EXPECT_EQ(menuTexts(), expected);
     EXPECT_TRUE(MenuItemEnabled(ID_FILE_MRU_FILE1 + 3));
 

@@ -25,7 +25,7 @@ struct ScheduledPlay {
 };
 
 const ScheduledPlay kSchedule[] = {
-    {300, false}, {800, true},   {1300, false}, {1800, true}, {1830, true},
+    {300, false},  {800, true},  {1300, false}, {1800, true}, {1830, true},
     {1860, false}, {1890, true}, {2600, false}, {5200, true},
 };
 constexpr int kQuitMilliseconds = 5800;

@@ -5,6 +5,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "flow/shared_state.h"
@@ -186,14 +187,15 @@ TEST_F(ViewTest, MarkFollowsTheStonePlacedLast) {
     ASSERT_TRUE(TheBoard().TakeBack());
     View().DrawBoard();
     EXPECT_EQ(CountPixels(View().ComposedPicture(), kMarkYellow), 0);
-    EXPECT_EQ(Block(View().ComposedPicture(), 265, 265),
-              ResourceBlock(IDB_BOARD, 265, 265, 46)) << "the board picture shows again";
+    EXPECT_EQ(Block(View().ComposedPicture(), 265, 265), ResourceBlock(IDB_BOARD, 265, 265, 46))
+        << "the board picture shows again";
 
     // A stone in column H and row 8 ends on the last pixel of the field.
     std::string error;
     const std::string empty(8, '-');
     ASSERT_TRUE(TheBoard().SetUpFromText(
-        empty + empty + empty + "---OX---" + "---XO---" + empty + empty + "------OX" + " X", error));
+        empty + empty + empty + "---OX---" + "---XO---" + empty + empty + "------OX" + " X",
+        error));
     View().DrawBoard();
     EXPECT_EQ(Block(View().ComposedPicture(), 361, 361), StoneFrame(IDB_STONES, 2));
     EXPECT_EQ(Block(View().ComposedPicture(), 313, 361), StoneFrame(IDB_STONES, 1));

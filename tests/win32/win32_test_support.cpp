@@ -4,6 +4,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <atomic>
@@ -191,15 +192,15 @@ void WindowTest::PlayToTheEnd() {
 
 bool WindowTest::MenuItemEnabled(int id) {
     Frame().RunIdlePass();
-    const UINT state = ::GetMenuState(::GetMenu(Frame().Handle()), static_cast<UINT>(id),
-                                      MF_BYCOMMAND);
+    const UINT state =
+        ::GetMenuState(::GetMenu(Frame().Handle()), static_cast<UINT>(id), MF_BYCOMMAND);
     return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
 bool WindowTest::MenuItemChecked(int id) {
     Frame().RunIdlePass();
-    const UINT state = ::GetMenuState(::GetMenu(Frame().Handle()), static_cast<UINT>(id),
-                                      MF_BYCOMMAND);
+    const UINT state =
+        ::GetMenuState(::GetMenu(Frame().Handle()), static_cast<UINT>(id), MF_BYCOMMAND);
     return state != static_cast<UINT>(-1) && (state & MF_CHECKED) != 0;
 }
 
@@ -238,8 +239,8 @@ std::vector<std::uint32_t> StoneFrame(int resource, int frame, int scale) {
 }
 
 std::vector<std::uint32_t> ResourceBlock(int resource, int left, int top, int size) {
-    HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageW(
-        TestInstance(), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageW(TestInstance(), MAKEINTRESOURCEW(resource),
+                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     Picture picture(size, size);
     HDC from = ::CreateCompatibleDC(nullptr);
     HDC to = ::CreateCompatibleDC(nullptr);

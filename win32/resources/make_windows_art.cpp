@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
         load(QStringLiteral("hicolor/48x48/apps/larkstonefold.png")),
         load(QStringLiteral("icon32@2x.png")),
         load(QStringLiteral("hicolor/256x256/apps/larkstonefold.png"))};
-    written = written && WriteFile(out.filePath(QStringLiteral("larkstonefold.ico")), IconFile(icons));
+    written =
+        written && WriteFile(out.filePath(QStringLiteral("larkstonefold.ico")), IconFile(icons));
     QFile::remove(out.filePath(QStringLiteral("stone.wav")));
     written = written && QFile::copy(in.filePath(QStringLiteral("stone.wav")),
                                      out.filePath(QStringLiteral("stone.wav")));
