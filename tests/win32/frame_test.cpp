@@ -199,6 +199,15 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGameWhileOtherKeysReachNothing) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 2);
 }
 
+TEST_F(FrameTest, CtrlNRenewsTheRecordAlthoughNoItemSaysSo) {
+    m_dialogs.m_saveAnswer = m_folder.Path("kept.dat");
+    ::SendMessageW(Frame().Handle(), WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    ASSERT_FALSE(Document().GetPathName().empty());
+    Type('N', true);
+    EXPECT_TRUE(Document().GetPathName().empty());
+    EXPECT_EQ(Document().GetTitle(), "棋譜");
+}
+
 TEST_F(FrameTest, StringsVersionAndManifest) {
     const auto text = [](UINT id) {
         wchar_t buffer[512] = {};

@@ -12,8 +12,11 @@
 
 #include <shlobj.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
+#include <thread>
 
 #include "flow/shared_state.h"
 #include "record/record_replay.h"
@@ -142,6 +145,43 @@ TEST_F(GameTest, StopWhileTheComputerThinks) {
         EXPECT_EQ(Pane(0), " ");
         Controller().Play().SetThinkFunction({});
     }
+}
+
+TEST_F(GameTest, ClosingWhileTheComputerThinksEndsTheTurn) {
+    // Searching 60 deep, nothing but the close ends the turn; the stop flag
+    // reaches the search once it has begun.
+    Controller().Game().m_computer.m_midgameDepth = 60;
+    std::promise<void> searching;
+    std::atomic<bool> announced = false;
+    Controller().Play().SetThinkFunction([&](ComputerPlayer& computer, Board& board) {
+        auto announce = computer.m_control.candidate;
+        computer.m_control.candidate = [&, announce](const std::string& text) {
+            announce(text);
+            if (!announced.exchange(true)) {
+                searching.set_value();
+            }
+        };
+        return computer.Think(board);
+    });
+    NewGame("COMPUTER");
+    ASSERT_EQ(searching.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    HWND frame = Frame().Handle();
+    ::SendMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_TRUE(g_stopRequested);
+    EXPECT_FALSE(Controller().Play().ComputerTurnRunning());
+    EXPECT_FALSE(g_gameStepLock.IsLocked());
+    EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
+    EXPECT_EQ(Document().m_moveCount, 0);
+    EXPECT_TRUE(m_messages.m_messages.empty());
+
+    // A program started afterwards plays normally.
+    ASSERT_TRUE(Start());
+    UseQuickComputer();
+    NewGame("COMPUTER");
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_EQ(Document().m_moveCount, 1);
+    EXPECT_EQ(Pane(0), kYourTurn);
 }
 
 TEST_F(GameTest, RecordModeReplaysTheFinishedGameByItsButtons) {
@@ -292,6 +332,48 @@ TEST_F(GameTest, ContextMenuTakeBackCopyAndPasteThroughTheClipboard) {
     ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_LEVEL1 + 1, 0);
     ASSERT_TRUE(Start());
     EXPECT_EQ(Controller().Game().m_level, 2);
+}
+
+TEST_F(GameTest, RightClicksOnTheBoardAndTheListOpenTheContextMenu) {
+    struct Place {
+        HWND where;
+        POINT at;
+        bool opens;
+    };
+    RECT list{};
+    ::GetWindowRect(View().Control(IDC_MOVE_LIST), &list);
+    POINT board{60, 60};
+    ::ClientToScreen(View().Handle(), &board);
+    POINT beside{500, 300};
+    ::ClientToScreen(View().Handle(), &beside);
+    const Place places[] = {
+        {View().Handle(), board, true},
+        {View().Control(IDC_MOVE_LIST), {list.left + 20, list.top + 40}, true},
+        {View().Handle(), beside, false},
+    };
+    for (const Place& place : places) {
+        std::atomic<bool> shown = false;
+        std::atomic<bool> done = false;
+        HWND view = View().Handle();
+        // The menu runs its own loop until it is cancelled.
+        std::thread watcher([&] {
+            for (int i = 0; i < 300 && !done; ++i) {
+                if (HWND menu = ::FindWindowW(L"#32768", nullptr);
+                    menu && ::IsWindowVisible(menu)) {
+                    shown = true;
+                    ::PostMessageW(view, WM_CANCELMODE, 0, 0);
+                    return;
+                }
+                ::Sleep(10);
+            }
+        });
+        ::SendMessageW(View().Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(place.where),
+                       MAKELPARAM(place.at.x, place.at.y));
+        done = true;
+        watcher.join();
+        EXPECT_EQ(shown, place.opens) << place.at.x << "," << place.at.y;
+        Pump();
+    }
 }
 
 // Dropped as Explorer drops it: a DROPFILES block of UTF-16 names.

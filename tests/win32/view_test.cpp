@@ -8,6 +8,9 @@
 
 #include <commctrl.h>
 
+#include <atomic>
+#include <thread>
+
 #include "flow/shared_state.h"
 #include "ui/command_ids.h"
 #include "ui/form_layout.h"
@@ -122,6 +125,32 @@ TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
     EXPECT_EQ(g_modeText.Get(), " ");
 }
 
+TEST_F(ViewTest, TabOrderFollowsTheTemplate) {
+    const int order[] = {IDC_MOVE_LIST, IDC_BACK, IDC_NEXT, IDC_FIRST_PLAYER, IDC_MOVE_LIST};
+    View().EnableReplayButtons(true);
+    for (int i = 0; i + 1 < 5; ++i) {
+        HWND next = ::GetNextDlgTabItem(View().Handle(), View().Control(order[i]), FALSE);
+        EXPECT_EQ(::GetDlgCtrlID(next), order[i + 1]) << i;
+    }
+}
+
+TEST_F(ViewTest, WorkPostedFromAWorkerRunsOnTheUserInterfaceThread) {
+    const DWORD interfaceThread = ::GetCurrentThreadId();
+    std::atomic<bool> ran = false;
+    DWORD ranOn = 0;
+    std::thread worker([&] {
+        View().Post([&] {
+            ranOn = ::GetCurrentThreadId();
+            View().AddMoveRow(0, 1, Move{4, 3});
+            ran = true;
+        });
+    });
+    worker.join();
+    ASSERT_TRUE(PumpUntil([&] { return ran.load(); }));
+    EXPECT_EQ(ranOn, interfaceThread);
+    EXPECT_EQ(ListRows(), 1);
+}
+
 TEST_F(ViewTest, MoveRowsAndCountBoxes) {
     struct Row {
         int index, color, x, y;
@@ -210,7 +239,11 @@ TEST_F(ViewTest, LegalMarksAndHintsShowOverThePictureNotInIt) {
     EXPECT_NE(View().ShownPicture().Pixel(d3x, d3y), before) << "d3 is marked";
     EXPECT_EQ(View().ShownPicture().Pixel(24 + 23, 24 + 23), kField) << "a1 is not";
     EXPECT_EQ(View().ComposedPicture().Pixel(d3x, d3y), before);
+    // Kept across a restart.
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Controller().Options().showLegalMoves);
     ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_LEGAL_MOVES, 0);
+    NewGame("PLAYER");
 
     ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_HINT, 0);
     ASSERT_TRUE(PumpUntil([this] { return !Controller().Play().HintRunning(); }));
