@@ -70,30 +70,11 @@ void InstallWindowsMessageFunction() {
     SetMessageFunction(ShowWindowsMessage);
 }
 
-std::string AskOpenFileName(HWND owner) {
-    if (OpenReplacement()) {
-        return OpenReplacement()(owner);
-    }
-    std::vector<wchar_t> buffer(kBufferCharacters, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = kBufferCharacters;
-    dialog.lpstrDefExt = L"dat";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!::GetOpenFileNameW(&dialog)) {
-        return {};
-    }
-    return ChosenName(buffer.data());
-}
+namespace {
 
-std::string AskSaveFileName(HWND owner, const std::string& proposedName) {
-    if (SaveReplacement()) {
-        return SaveReplacement()(owner, proposedName);
-    }
+// The system's Open (save false) or Save As dialog for record files, starting
+// from proposedName; the name chosen, or empty.
+std::string RunFileDialog(HWND owner, bool save, const std::string& proposedName) {
     std::vector<wchar_t> buffer(kBufferCharacters, L'\0');
     const std::wstring proposed = Wide(proposedName);
     if (proposed.size() < kBufferCharacters) {
@@ -107,11 +88,26 @@ std::string AskSaveFileName(HWND owner, const std::string& proposedName) {
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = kBufferCharacters;
     dialog.lpstrDefExt = L"dat";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!::GetSaveFileNameW(&dialog)) {
-        return {};
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
+                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+    return chosen ? ChosenName(buffer.data()) : std::string();
+}
+
+}  // namespace
+
+std::string AskOpenFileName(HWND owner) {
+    if (OpenReplacement()) {
+        return OpenReplacement()(owner);
     }
-    return ChosenName(buffer.data());
+    return RunFileDialog(owner, false, {});
+}
+
+std::string AskSaveFileName(HWND owner, const std::string& proposedName) {
+    if (SaveReplacement()) {
+        return SaveReplacement()(owner, proposedName);
+    }
+    return RunFileDialog(owner, true, proposedName);
 }
 
 OpenFileDialog SetOpenFileDialog(OpenFileDialog dialog) {
