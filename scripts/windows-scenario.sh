@@ -174,4 +174,8 @@ if kill -0 "$game" 2>/dev/null; then
     fail "the game did not end at Exit"
 fi
 game=
+# The recent files, where the framework keeps them: the record saved and
+# opened is the first.
+recent=$(reg 'HKCU\Software\アプリケーション ウィザードで生成されたローカル アプリケーション\Larkstonefold\Recent File List' /v File1 || true)
+echo "$recent" | grep -qi 'C:\\scenario\.dat' || fail "the recent files are not in the registry: $recent"
 echo "the scenario passed; screenshots in $shots"

@@ -5,8 +5,9 @@
 #   build/windows                the build; build/windows/win32/larkstonefold.exe,
 #                                build/windows/cli/larkstonefold-cli.exe
 #   build/windows-art            a small Linux build that draws the pictures
-#                                with Qt, as the Linux window has them, and
-#                                turns them into the resource script's forms
+#                                with Qt, as the Linux window has them;
+#                                build/windows-art/windows holds them as the
+#                                resource script takes them
 #   build/windows-googletest     GoogleTest built with the cross compiler
 #   build/windows-wine           the Wine prefix of the tests (no display)
 # The slow search suite (search_slow_tests: thousands of positions against the
@@ -62,11 +63,24 @@ rm -f "$services_log"
 "$wine" --version 2>/dev/null || true
 
 step "the pictures and the sound, drawn as on Linux"
+# Drawn by the Linux window's own program (Qt, natively), then turned into
+# what the resource script takes: bitmaps of 24 bits per pixel, as the board
+# view's are, and an icon of 16 to 256 pixels.
 art_build=$root/build/windows-art
 cmake -S . -B "$art_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLARKSTONEFOLD_TESTS=OFF -DLARKSTONEFOLD_BENCH=OFF >/dev/null
-cmake --build "$art_build" -j 2 --target windows_art >/dev/null
-art=$art_build/win32/art
+cmake --build "$art_build" -j 2 --target larkstonefold_resources >/dev/null
+pictures=$art_build/app/resources
+art=$art_build/windows
+rm -rf "$art"
+mkdir -p "$art"
+for picture in board board@2x stones stones@2x; do
+    convert "$pictures/$picture.png" -type TrueColor "BMP3:$art/$picture.bmp"
+done
+convert "$pictures/icon16.png" "$pictures/icon32.png" \
+    "$pictures/hicolor/48x48/apps/larkstonefold.png" "$pictures/icon32@2x.png" \
+    "$pictures/hicolor/256x256/apps/larkstonefold.png" "$art/larkstonefold.ico"
+cp "$pictures/stone.wav" "$art/"
 
 step "GoogleTest"
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
@@ -170,8 +184,23 @@ else
     cmake -S . -B "$sound_build" -DLARKSTONEFOLD_TESTS=ON >/dev/null
     cmake --build "$sound_build" -j 2 --target stone_sound_check >/dev/null
 fi
-# With Wine's PulseAudio driver, which the tests leave out.
-bash scripts/check-sound.sh "$sound_build" env WINEDLLOVERRIDES="mscoree,mshtml=" \
-    "$wine" "$build/tests/win32/win32_stone_sound_check.exe"
+# With Wine's PulseAudio driver, which the tests leave out. Wine hands the
+# sound to the server through threads of its own, which lose milliseconds
+# when other programs keep both processors busy (two busy loops beside it
+# broke most recordings here; with the machine to itself, none of ten); so
+# a recording that is not whole is made again, three at most.
+sound_passed=0
+for attempt in 1 2 3; do
+    if bash scripts/check-sound.sh "$sound_build" env WINEDLLOVERRIDES="mscoree,mshtml=" \
+        "$wine" "$build/tests/win32/win32_stone_sound_check.exe"; then
+        sound_passed=1
+        break
+    fi
+    echo "windows.sh: recording $attempt of the stone sound was not whole" >&2
+done
+if [ "$sound_passed" -ne 1 ]; then
+    echo "windows.sh: no recording of the stone sound was whole" >&2
+    exit 1
+fi
 
 echo "== windows: done in ${SECONDS} s"

@@ -73,25 +73,28 @@ std::optional<PcmWave> ReadPcmWave(std::span<const unsigned char> bytes) {
 OverlappingPlays::OverlappingPlays(std::vector<std::int16_t> samples, int channels)
     : m_samples(std::move(samples)), m_channels(channels) {}
 
-void OverlappingPlays::Start() {
+void OverlappingPlays::Start(std::size_t delayFrames) {
     if (m_positions.size() == kMostAtOnce) {
         m_positions.erase(m_positions.begin());
     }
-    m_positions.push_back(0);
+    m_positions.push_back({delayFrames, 0});
 }
 
 void OverlappingPlays::Render(std::span<std::int16_t> out) {
-    const std::size_t count = out.size() - out.size() % static_cast<std::size_t>(m_channels);
+    const auto channels = static_cast<std::size_t>(m_channels);
+    const std::size_t count = out.size() - out.size() % channels;
     m_sum.assign(count, 0);
-    for (std::size_t& position : m_positions) {
-        const std::size_t n = std::min(count, m_samples.size() - position);
+    for (Play& play : m_positions) {
+        const std::size_t silent = std::min(count, play.delay * channels);
+        play.delay -= silent / channels;
+        const std::size_t n = std::min(count - silent, m_samples.size() - play.position);
         for (std::size_t i = 0; i < n; ++i) {
-            m_sum[i] += m_samples[position + i];
+            m_sum[silent + i] += m_samples[play.position + i];
         }
-        position += n;
+        play.position += n;
     }
     std::erase_if(m_positions,
-                  [this](std::size_t position) { return position == m_samples.size(); });
+                  [this](const Play& play) { return play.position == m_samples.size(); });
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = static_cast<std::int16_t>(
             std::clamp<std::int32_t>(m_sum[i], std::numeric_limits<std::int16_t>::min(),

@@ -29,8 +29,8 @@ class OverlappingPlays {
     // samples: interleaved frames of channels samples each.
     OverlappingPlays(std::vector<std::int16_t> samples, int channels);
 
-    // A play that begins with the next frame rendered.
-    void Start();
+    // A play that begins delayFrames frames after the next frame rendered.
+    void Start(std::size_t delayFrames = 0);
     // Fills out with the sum of the plays that sound there, clipped to 16
     // bits, and silence where none does; then moves on. A last partial frame
     // is silence.
@@ -40,7 +40,13 @@ class OverlappingPlays {
   private:
     std::vector<std::int16_t> m_samples;
     int m_channels;
-    // The next sample of each play, oldest first.
-    std::vector<std::size_t> m_positions;
+    struct Play {
+        // Frames of silence before it begins.
+        std::size_t delay;
+        // Its next sample.
+        std::size_t position;
+    };
+    // Oldest first.
+    std::vector<Play> m_positions;
     std::vector<std::int32_t> m_sum;
 };

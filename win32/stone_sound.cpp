@@ -1,10 +1,15 @@
 #include "win32/stone_sound.h"
 
+#include <algorithm>
 #include <chrono>
 
 StoneSound::StoneSound(std::span<const unsigned char> waveFile) : m_wave(ReadPcmWave(waveFile)) {
     if (m_wave) {
         m_plays.emplace(m_wave->samples, m_wave->channels);
+        // The device is opened at once, on the player's thread: opening it
+        // can take long (under Wine, on a busy machine, most of a second),
+        // and the first sound must not wait for it.
+        m_thread = std::thread([this] { Run(); });
     }
 }
 
@@ -30,13 +35,10 @@ void StoneSound::Play() {
     }
     {
         std::lock_guard lock(m_mutex);
-        ++m_waitingStarts;
+        const std::uint64_t lead =
+            static_cast<std::uint64_t>(m_wave->sampleRate) * kAheadMilliseconds / 1000;
+        m_waitingStarts.push_back(m_streaming ? PlayedFrames() + lead : 0);
         ++m_playsStarted;
-        // The thread, and with it the device, comes with the first sound: a
-        // program that never sounds opens no device.
-        if (!m_thread.joinable()) {
-            m_thread = std::thread([this] { Run(); });
-        }
     }
     m_wake.notify_all();
 }
@@ -105,6 +107,17 @@ std::uint64_t StoneSound::PlayedFrames() const {
     return m_writtenFrames;
 }
 
+void StoneSound::StartWaitingPlays() {
+    std::vector<std::uint64_t> starts;
+    {
+        std::lock_guard lock(m_mutex);
+        starts.swap(m_waitingStarts);
+    }
+    for (const std::uint64_t frame : starts) {
+        m_plays->Start(frame > m_writtenFrames ? frame - m_writtenFrames : 0);
+    }
+}
+
 bool StoneSound::Feed() {
     const std::uint64_t aheadLimit =
         static_cast<std::uint64_t>(m_wave->sampleRate) * kAheadMilliseconds / 1000;
@@ -121,12 +134,18 @@ bool StoneSound::Feed() {
         if (m_queued[i] || m_writtenFrames > played + aheadLimit) {
             continue;
         }
-        {
-            std::lock_guard lock(m_mutex);
-            for (; m_waitingStarts > 0; --m_waitingStarts) {
-                m_plays->Start();
+        if (m_preRollBlocks > 0) {
+            std::fill(m_blocks[i].begin(), m_blocks[i].end(), std::int16_t{0});
+            if (::waveOutWrite(m_output, &m_headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+                break;
             }
+            --m_preRollBlocks;
+            m_queued[i] = true;
+            anyQueued = true;
+            m_writtenFrames += m_blockFrames;
+            continue;
         }
+        StartWaitingPlays();
         const auto now = std::chrono::steady_clock::now();
         if (m_plays->Sounding()) {
             m_lastSounding = now;
@@ -155,10 +174,10 @@ void StoneSound::Run() {
             std::unique_lock lock(m_mutex);
             if (!open) {
                 // No device: the plays are dropped, silently.
-                m_waitingStarts = 0;
+                m_waitingStarts.clear();
             }
-            m_wake.wait(lock, [this] { return m_stopping || m_waitingStarts > 0; });
-            if (m_stopping && m_waitingStarts == 0) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_waitingStarts.empty(); });
+            if (m_stopping && m_waitingStarts.empty()) {
                 break;
             }
         }
@@ -166,6 +185,11 @@ void StoneSound::Run() {
             continue;
         }
         m_lastSounding = std::chrono::steady_clock::now();
+        m_preRollBlocks = kPreRollMilliseconds / kBlockMilliseconds;
+        {
+            std::lock_guard lock(m_mutex);
+            m_streaming = true;
+        }
         // Until every play, and the silence after, has been played.
         while (Feed()) {
             ::WaitForSingleObject(m_doneEvent, kBlockMilliseconds / 2);
@@ -179,6 +203,7 @@ void StoneSound::Run() {
             }
         }
         std::lock_guard lock(m_mutex);
+        m_streaming = false;
         if (m_stopping) {
             break;
         }

@@ -192,6 +192,19 @@ TEST(StoneSoundMix, OverlappingPlaysAreAddedWholeAndClipped) {
     plays.Render(out);
     EXPECT_EQ(out[1], 32767);
     EXPECT_EQ(out[0], static_cast<std::int16_t>(1000 * OverlappingPlays::kMostAtOnce));
+
+    // A play asked for later begins later, even within one block.
+    OverlappingPlays stereo({1, -1, 2, -2}, 2);
+    stereo.Start();
+    stereo.Start(1);
+    stereo.Start(4);
+    out.assign(8, 0);
+    stereo.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1, -1, 3, -3, 2, -2, 0, 0}));
+    EXPECT_TRUE(stereo.Sounding());
+    stereo.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1, -1, 2, -2, 0, 0, 0, 0}));
+    EXPECT_FALSE(stereo.Sounding());
 }
 
 }  // namespace
