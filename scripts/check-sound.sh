@@ -3,7 +3,11 @@
 # sound server played every sound whole, the first included:
 #
 #   scripts/check-sound.sh [BUILD FOLDER]    (default build/release)
+#   scripts/check-sound.sh BUILD FOLDER PLAYER [ARGUMENTS...]
 #
+# The second form has another player play the same schedule (the Windows
+# window's, under Wine: scripts/windows.sh) and judges its recording the same
+# way.
 # A private PulseAudio server of its own, with a null sink, is started for
 # the check and stopped after it; nothing of the desktop's sound is used or
 # changed. The sink's monitor is recorded while tests/app/stone_sound_check
@@ -92,7 +96,11 @@ for _ in $(seq 100); do
 done
 sleep 0.3
 
-"$check" play
+if [ $# -gt 1 ]; then
+    "${@:2}"
+else
+    "$check" play
+fi
 # The last sound and the sink's latency reach the monitor.
 sleep 0.5
 kill -INT "$recorder"

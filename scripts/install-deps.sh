@@ -7,7 +7,11 @@
 #
 # scripts/install-deps.sh --windows installs instead what the Windows build
 # needs (scripts/windows.sh): the MinGW-w64 cross compiler with posix threads,
-# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
+# GoogleTest's sources to build with it, 64-bit Wine to run the tests with
+# the fonts the window needs there (IPAPGothic for Japanese, Wine's own for
+# the caption buttons), Qt to draw the pictures as the Linux window has them,
+# wixl to build the installer, and a virtual display, PulseAudio and xdotool
+# to try the window from outside.
 set -euo pipefail
 
 packages=(
@@ -25,7 +29,10 @@ packages=(
 if [ "${1:-}" = "--windows" ]; then
   # Everything is 64-bit, so wine64 alone runs it and no i386 architecture
   # is needed.
-  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64)
+  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine64
+    fonts-ipafont-gothic fonts-wine qt6-base-dev qt6-multimedia-dev libgl-dev libgtest-dev
+    wixl msitools zip
+    xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils)
 fi
 
 missing=()

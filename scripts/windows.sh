@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the standard-C++ part of Larkstonefold (board, engine, flow,
-# record, the command-line tool and their tests) for 64-bit Windows with
-# MinGW-w64 and runs the tests under Wine:
-#   build/windows                the build; build/windows/cli/larkstonefold-cli.exe
+# Cross-builds Larkstonefold for 64-bit Windows with MinGW-w64 (the game's
+# window larkstonefold.exe over the standard-C++ part, the command-line tool
+# and their tests) and runs the tests under Wine:
+#   build/windows                the build; build/windows/win32/larkstonefold.exe,
+#                                build/windows/cli/larkstonefold-cli.exe
+#   build/windows-art            a small Linux build that draws the pictures
+#                                with Qt, as the Linux window has them;
+#                                build/windows-art/windows holds them as the
+#                                resource script takes them
 #   build/windows-googletest     GoogleTest built with the cross compiler
-#   build/windows-wine           the Wine prefix
+#   build/windows-wine           the Wine prefix of the tests (no display)
 # The slow search suite (search_slow_tests: thousands of positions against the
 # plain search and FFO endgames, minutes even natively) is left to the Linux
 # build; the engine's slow suite runs, since Windows gives a program a smaller
@@ -27,7 +32,9 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX=$root/build/windows-wine
 export WINEDEBUG=-all
 # Nothing here needs .NET or HTML, and their installers would ask for them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The tests play no sound: without an audio driver the stone sound is silent
+# at once (the sound is recorded in a step of its own below).
+export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv="
 # Wine takes the command line and the names of files in the Unix locale's
 # character set: UTF-8, as on Windows inside the program.
 export LC_ALL=C.UTF-8
@@ -39,21 +46,41 @@ step() {
 
 step "Wine"
 mkdir -p "$WINEPREFIX"
+# The tests drive the window from inside and need no display.
+WINE=$wine WINESERVER=$wineserver bash scripts/wine-prefix.sh "$WINEPREFIX" --null-display
 # One server for the whole run. Without it, the server that the first test
 # starts holds ctest's output pipe open, and every test seems to take seconds
 # longer than it does.
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-# The first program starts Wine's services, which live as long as the server
-# and keep whatever output they were given: here a file, not the pipe of the
-# first test discovery, which would then wait for its end until it timed out.
-log=$(mktemp)
-if ! "$wine" wineboot --init >"$log" 2>&1; then
-    # A new prefix complains that it has no 32-bit half; it needs none.
-    grep -v 'syswow64' "$log" >&2 || true
-fi
-rm -f "$log"
+# The first program starts Wine's services (the desktop among them), which
+# live as long as the server and keep whatever output they were given: here a
+# file, not the pipe of the first test, which would then seem to run until it
+# timed out.
+services_log=$(mktemp)
+"$wine" wineboot >"$services_log" 2>&1 || true
+rm -f "$services_log"
 "$wine" --version 2>/dev/null || true
+
+step "the pictures and the sound, drawn as on Linux"
+# Drawn by the Linux window's own program (Qt, natively), then turned into
+# what the resource script takes: bitmaps of 24 bits per pixel, as the board
+# view's are, and an icon of 16 to 256 pixels.
+art_build=$root/build/windows-art
+cmake -S . -B "$art_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DLARKSTONEFOLD_TESTS=OFF -DLARKSTONEFOLD_BENCH=OFF >/dev/null
+cmake --build "$art_build" -j 2 --target larkstonefold_resources >/dev/null
+pictures=$art_build/app/resources
+art=$art_build/windows
+rm -rf "$art"
+mkdir -p "$art"
+for picture in board board@2x stones stones@2x; do
+    convert "$pictures/$picture.png" -type TrueColor "BMP3:$art/$picture.bmp"
+done
+convert "$pictures/icon16.png" "$pictures/icon32.png" \
+    "$pictures/hicolor/48x48/apps/larkstonefold.png" "$pictures/icon32@2x.png" \
+    "$pictures/hicolor/256x256/apps/larkstonefold.png" "$art/larkstonefold.ico"
+cp "$pictures/stone.wav" "$art/"
 
 step "GoogleTest"
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
@@ -71,7 +98,8 @@ step "build"
 cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLARKSTONEFOLD_APP=OFF -DLARKSTONEFOLD_BENCH=OFF \
-    -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DLARKSTONEFOLD_WINE="$wine" >/dev/null
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DLARKSTONEFOLD_WINE="$wine" \
+    -DLARKSTONEFOLD_WINDOWS_ART="$art" >/dev/null
 cmake --build "$build" -j 2
 
 step "tests under Wine (all but search_slow_tests)"
@@ -124,4 +152,55 @@ fi
 echo "$name: $(stat -c %s "$work/windows/$name") bytes, the same under Wine as on Linux," \
     "sha256 $(sha256sum <"$work/windows/$name" | cut -c1-16)..."
 cat "$work/record-windows.txt"
+
+step "the installer and the plain program in a zip"
+version=$(sed -n 's/^project(Larkstonefold VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+stage=$build/package
+rm -rf "$stage"
+mkdir -p "$stage" dist
+# Without its debugging information: one file of a few megabytes.
+x86_64-w64-mingw32-strip -o "$stage/larkstonefold.exe" "$build/win32/larkstonefold.exe"
+cp "$art/larkstonefold.ico" "$stage/"
+msi=$root/dist/larkstonefold-$version-x64.msi
+zip=$root/dist/larkstonefold-$version-x64.zip
+rm -f "$msi" "$zip"
+# wixl finds the files by names relative to the folder it runs in.
+(cd "$stage" && wixl -a x64 -D Version="$version" -D Program=larkstonefold.exe \
+    -D Icon=larkstonefold.ico -o "$msi" "$root/packaging/windows/larkstonefold.wxs")
+(cd "$stage" && zip -q -X "$zip" larkstonefold.exe)
+ls -l "$msi" "$zip"
+
+step "installed from the .msi into a fresh prefix and played from outside"
+WINE=$wine WINESERVER=$wineserver bash scripts/windows-scenario.sh "$msi" "$build/scenario"
+
+step "the stone sound, recorded from a PulseAudio null sink"
+# Judged by the Linux window's sound check, which knows the schedule the
+# Windows player plays: the plain build's when there is one (the test command
+# has just made it), else one built for this alone.
+if [ -x build/release/tests/app/stone_sound_check ]; then
+    sound_build=build/release
+else
+    sound_build=$art_build
+    cmake -S . -B "$sound_build" -DLARKSTONEFOLD_TESTS=ON >/dev/null
+    cmake --build "$sound_build" -j 2 --target stone_sound_check >/dev/null
+fi
+# With Wine's PulseAudio driver, which the tests leave out. Wine hands the
+# sound to the server through threads of its own, which lose milliseconds
+# when other programs keep both processors busy (two busy loops beside it
+# broke most recordings here; with the machine to itself, none of ten); so
+# a recording that is not whole is made again, three at most.
+sound_passed=0
+for attempt in 1 2 3; do
+    if bash scripts/check-sound.sh "$sound_build" env WINEDLLOVERRIDES="mscoree,mshtml=" \
+        "$wine" "$build/tests/win32/win32_stone_sound_check.exe"; then
+        sound_passed=1
+        break
+    fi
+    echo "windows.sh: recording $attempt of the stone sound was not whole" >&2
+done
+if [ "$sound_passed" -ne 1 ]; then
+    echo "windows.sh: no recording of the stone sound was whole" >&2
+    exit 1
+fi
+
 echo "== windows: done in ${SECONDS} s"

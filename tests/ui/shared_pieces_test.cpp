@@ -1,0 +1,210 @@
+// The small shared pieces: the command line, names given to Save As, the
+// recent-file list and its menu texts, the form's layout in dialog units, the
+// hint labels, and the stone sound's reading and mixing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/board_overlay.h"
+#include "ui/command_line.h"
+#include "ui/form_layout.h"
+#include "ui/menus.h"
+#include "ui/recent_file_list.h"
+#include "ui/sound_mix.h"
+#include "ui/window_controller.h"
+
+namespace {
+
+TEST(CommandLine, OneRecordAtMostAndNoUnknownOptions) {
+    using Action = CommandLineInfo::Action;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {{}, Action::FileNew, ""},
+        {{"game.dat"}, Action::FileOpen, "game.dat"},
+        {{"C:\\棋譜\\対局.dat"}, Action::FileOpen, "C:\\棋譜\\対局.dat"},
+        {{"-"}, Action::FileOpen, "-"},
+        {{"--help"}, Action::ShowHelp, ""},
+        {{"a.dat", "b.dat"}, Action::Wrong, ""},
+        {{"--bogus"}, Action::Wrong, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLineInfo info = ParseCommandLine(c.arguments);
+        EXPECT_EQ(info.m_action, c.action) << c.arguments.size();
+        if (c.action == Action::FileOpen) {
+            EXPECT_EQ(info.m_fileName, c.fileName);
+        }
+        EXPECT_EQ(info.m_error.empty(), c.action != Action::Wrong);
+    }
+}
+
+TEST(SaveAsNames, AnExtensionIsAddedOnlyWhereThereIsNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"game", "game.dat"},
+        {"game.", "game.dat"},
+        {"game.dat", "game.dat"},
+        {"game.kifu", "game.kifu"},
+        {"C:\\棋譜.d\\対局", "C:\\棋譜.d\\対局.dat"},
+        {"/tmp/a.b/c", "/tmp/a.b/c.dat"},
+    };
+    for (const auto& [typed, saved] : cases) {
+        EXPECT_EQ(WithRecordExtension(typed), saved) << typed;
+    }
+}
+
+TEST(RecentFiles, KeepsFourMostRecentFirstAndReadsBackWhatItWrote) {
+    RecentFileList list;
+    for (const char* path : {"a", "b", "c", "d", "e", "c"}) {
+        list.Add(path);
+    }
+    EXPECT_EQ(list.Files(), (std::vector<std::string>{"c", "e", "d", "b"}));
+    list.Remove(7);
+    list.Remove(1);
+    MemorySettingsStore store;
+    store.Write(RecentFileList::kSection, "File4", "stale");
+    list.Save(store);
+    EXPECT_EQ(store.Read(RecentFileList::kSection, "File3"), "b");
+    EXPECT_FALSE(store.Read(RecentFileList::kSection, "File4"));
+
+    // Empty entries and repeats left by another program are skipped.
+    store.Write(RecentFileList::kSection, "File2", "");
+    store.Write(RecentFileList::kSection, "File4", "c");
+    RecentFileList read;
+    read.Load(store);
+    EXPECT_EQ(read.Files(), (std::vector<std::string>{"c", "b"}));
+
+    EXPECT_EQ(RecentFileMenuText(0, "C:\\R&D\\棋譜.dat"), "&1 C:\\R&&D\\棋譜.dat");
+    EXPECT_EQ(RecentFileMenuText(3, "x"), "&4 x");
+}
+
+TEST(Menus, ThirteenKeysAndNoneForTheGameCommands) {
+    ASSERT_EQ(Accelerators().size(), 13u);
+    for (const Accelerator& key : Accelerators()) {
+        EXPECT_NE(key.id, ID_GAME_NEW);
+        EXPECT_NE(key.id, ID_GAME_STOP);
+        EXPECT_NE(key.id, ID_GAME_RECORD);
+    }
+    ASSERT_EQ(MainMenu().size(), 4u);
+    EXPECT_EQ(MainMenu()[0].items[4].id, ID_FILE_MRU_FILE1);
+}
+
+TEST(FormLayout, TheFormIs604By432WithEveryControlRightOfTheBoard) {
+    EXPECT_EQ(DialogUnitsToPixels(0, 0, 346, 288), (PixelRect{0, 0, 606, 432}));
+    for (const FormControl& control : kFormControls) {
+        const PixelRect place = control.Pixels();
+        const int height =
+            control.kind == FormControlKind::ComboBox ? kComboClosedHeight : place.height;
+        EXPECT_GE(place.x, 432) << control.text;
+        EXPECT_LE(place.Right(), kFormWidth) << control.id;
+        EXPECT_LE(place.y + height, kFormHeight) << control.id;
+    }
+    EXPECT_EQ(kFormControls[9].Pixels(), (PixelRect{522, 399, 67, 21}));
+    // Labels above their boxes; the first-player label left of the box.
+    EXPECT_LE(kFormControls[1].Pixels().Bottom(), kFormControls[2].Pixels().y);
+    EXPECT_LE(kFormControls[0].Pixels().Right(), kFormControls[10].Pixels().x);
+}
+
+TEST(BoardOverlay, HintsSayTheValueWithItsSignInTheirSquare) {
+    EXPECT_EQ(HintText(6), "+6");
+    EXPECT_EQ(HintText(0), "0");
+    EXPECT_EQ(HintText(-12), "-12");
+    const HintLabel label = HintLabelFor(MoveValue{{8, 8}, -3, true});
+    EXPECT_EQ(label.box, (PixelRect{365, 372, 37, 23}));
+    EXPECT_LE(label.box.Right(), 406);
+    const LegalMark mark = LegalMarkOn({4, 3});
+    EXPECT_EQ(mark.centreX2, 2 * (24 + 3 * 48 + 24) - 1);
+    EXPECT_EQ(mark.centreY2, 2 * (24 + 2 * 48 + 24) - 1);
+}
+
+std::vector<unsigned char> LittleEndian(std::uint32_t value, int bytes) {
+    std::vector<unsigned char> out;
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+    }
+    return out;
+}
+
+std::vector<unsigned char> Wave(int tag, int channels, int bits,
+                                const std::vector<std::int16_t>& samples, int declaredExtra = 0) {
+    std::vector<unsigned char> format;
+    for (const auto& part : {LittleEndian(tag, 2), LittleEndian(channels, 2),
+                             LittleEndian(44100, 4), LittleEndian(44100 * channels * bits / 8, 4),
+                             LittleEndian(channels * bits / 8, 2), LittleEndian(bits, 2)}) {
+        format.insert(format.end(), part.begin(), part.end());
+    }
+    std::vector<unsigned char> data;
+    for (const std::int16_t sample : samples) {
+        const auto bytes = LittleEndian(static_cast<std::uint16_t>(sample), 2);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    std::vector<unsigned char> file = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
+                                       'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    const auto size = LittleEndian(static_cast<std::uint32_t>(format.size()), 4);
+    file.insert(file.end(), size.begin(), size.end());
+    file.insert(file.end(), format.begin(), format.end());
+    for (const char c : {'d', 'a', 't', 'a'}) {
+        file.push_back(static_cast<unsigned char>(c));
+    }
+    const auto dataSize = LittleEndian(static_cast<std::uint32_t>(data.size() + declaredExtra), 4);
+    file.insert(file.end(), dataSize.begin(), dataSize.end());
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+TEST(StoneSoundMix, ReadsSixteenBitPcmOnly) {
+    const std::vector<std::int16_t> frames = {1, -1, 2, -2, 3, -3};
+    const auto read = ReadPcmWave(Wave(1, 2, 16, frames));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->channels, 2);
+    EXPECT_EQ(read->sampleRate, 44100);
+    EXPECT_EQ(read->samples, frames);
+    // A data chunk that claims more than the file holds keeps what is there;
+    // a half frame at the end is dropped.
+    EXPECT_EQ(ReadPcmWave(Wave(1, 2, 16, frames, 400))->samples, frames);
+    EXPECT_EQ(ReadPcmWave(Wave(1, 2, 16, {1, -1, 2}))->samples, (std::vector<std::int16_t>{1, -1}));
+    EXPECT_FALSE(ReadPcmWave(Wave(3, 2, 16, frames))) << "not PCM";
+    EXPECT_FALSE(ReadPcmWave(Wave(1, 2, 8, frames))) << "8 bits";
+    EXPECT_FALSE(ReadPcmWave(Wave(1, 2, 16, {}))) << "no frame";
+    EXPECT_FALSE(ReadPcmWave(std::vector<unsigned char>{'R', 'I', 'F', 'F'}));
+}
+
+TEST(StoneSoundMix, OverlappingPlaysAreAddedWholeAndClipped) {
+    OverlappingPlays plays({1000, 30000, 5}, 1);
+    plays.Start();
+    std::vector<std::int16_t> out(2);
+    plays.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1000, 30000}));
+    plays.Start();
+    out.assign(3, 0);
+    plays.Render(out);
+    // The first play's last sample with the second's first, then its rest.
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1005, 30000, 5}));
+    EXPECT_FALSE(plays.Sounding());
+    for (std::size_t i = 0; i < OverlappingPlays::kMostAtOnce + 2; ++i) {
+        plays.Start();
+    }
+    out.assign(2, 0);
+    plays.Render(out);
+    EXPECT_EQ(out[1], 32767);
+    EXPECT_EQ(out[0], static_cast<std::int16_t>(1000 * OverlappingPlays::kMostAtOnce));
+
+    // A play asked for later begins later, even within one block.
+    OverlappingPlays stereo({1, -1, 2, -2}, 2);
+    stereo.Start();
+    stereo.Start(1);
+    stereo.Start(4);
+    out.assign(8, 0);
+    stereo.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1, -1, 3, -3, 2, -2, 0, 0}));
+    EXPECT_TRUE(stereo.Sounding());
+    stereo.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1, -1, 2, -2, 0, 0, 0, 0}));
+    EXPECT_FALSE(stereo.Sounding());
+}
+
+}  // namespace

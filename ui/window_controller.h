@@ -1,0 +1,138 @@
+// Everything the main window does that is the same in every toolkit: start-up
+// with the command line, the document's New, Open, Save and Save As with the
+// recent-file list, which commands may run and which are checked, the game
+// and replay commands, the context menu with its take-back, hints, legal-move
+// marks, strengths and the game as text on the clipboard, a dropped record,
+// and the close. The window only shows and asks: it is the GameWindow of the
+// controllers and the WindowSystem of this class, and routes every command,
+// click and drop here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "flow/game_window.h"
+#include "flow/play_controller.h"
+#include "record/replay_controller.h"
+#include "record/transcript.h"
+#include "ui/command_line.h"
+#include "ui/command_state.h"
+#include "ui/menus.h"
+#include "ui/program_options.h"
+#include "ui/recent_file_list.h"
+#include "ui/settings_store.h"
+#include "ui/window_system.h"
+
+class CLarkstonefoldDoc;
+
+// Shown when the clipboard holds no moves to paste.
+inline constexpr const char* kNothingToPasteMessage = "クリップボードに棋譜がありません。";
+// "貼り付けた棋譜の N 手目「m」は..." for a pasted text that is not a game.
+std::string PasteProblemText(const TranscriptProblem& problem);
+// A name typed without an extension gets the record's ("game" -> "game.dat",
+// "game." -> "game.dat"); one with an extension keeps it.
+std::string WithRecordExtension(const std::string& name);
+// The move number or a disc count as the count boxes show it: "12 ".
+std::string CountText(int count);
+
+class WindowController {
+  public:
+    // recentStore keeps the recent-file list (the framework's settings key),
+    // optionsStore the program's own options. The controller reads the
+    // options at once; nothing else happens until Start.
+    WindowController(CLarkstonefoldDoc& document, GameWindow& window, WindowSystem& system,
+                     SettingsStore& recentStore, SettingsStore& optionsStore);
+    // Stops a hint and a computer turn still running and waits for them.
+    ~WindowController();
+    WindowController(const WindowController&) = delete;
+    WindowController& operator=(const WindowController&) = delete;
+
+    // After the window exists: the recent files, then the record named on the
+    // command line opened (false when it could not be, its message shown) or
+    // a new, empty one.
+    bool Start(const CommandLineInfo& commandLine);
+    // Writes the recent-file list back; the window calls it as it goes.
+    void SaveRecentFiles();
+
+    // --- Commands by number, from the menus, the keys and the context menu.
+    // Runs command id if its update rule lets it; a hint still being worked
+    // out gives way first.
+    void OnCommand(int id);
+    CommandState UpdateCommand(int id) const;
+    // The context menu as it shows now. Opening it cancels a hint still being
+    // worked out.
+    std::vector<ContextMenuEntry> ContextMenu();
+
+    // --- The document framework.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnOpenRecentFile(int index);
+    // Opens the record at path into the document and the view; false, with
+    // the document's message shown, when it could not be read.
+    bool OpenDocumentFile(const std::string& path);
+    // Saves to path, or asks for a name when path is empty; false when
+    // cancelled or failed (the failure's message shown).
+    bool DoSave(const std::string& path);
+    // Runs when the view is first shown and after every New, Open and paste.
+    void OnInitialUpdate();
+
+    // --- Input on the form.
+    void OnLButtonDown(int px, int py) { m_play.OnLButtonDown(px, py); }
+    void OnNextClicked() { m_replay.OnNextClicked(); }
+    void OnBackClicked() { m_replay.OnBackClicked(); }
+    // Files dropped on the window: one record file opens as Open opens it,
+    // and like Open not during a game. True when it was taken.
+    bool CanDropFiles() const { return FileCommandsAvailable(); }
+    bool OnDropFiles(const std::vector<std::string>& paths);
+    // The window is closing: the stop flag first, then the computer's turn
+    // and any hint end before the view and the document go.
+    void OnClose();
+
+    // --- The context menu's commands.
+    void OnTakeBack() { m_play.OnTakeBack(); }
+    void OnHint() { m_play.OnHint(); }
+    void SetShowLegalMoves(bool show);
+    void SetLevel(int level);
+    // The moves of the game (in record mode those up to the position shown)
+    // as f5d6c3..., onto the clipboard.
+    void OnCopyRecord();
+    // A move list from the clipboard taken up as a new, untitled record at
+    // its start, as if a record file holding it had been opened; a text that
+    // is not a legal game is named in a message and changes nothing.
+    void OnPasteRecord();
+
+    // --- What the window draws and asks.
+    const GameState& Game() const { return m_game; }
+    GameState& Game() { return m_game; }
+    const ProgramOptions& Options() const { return m_options; }
+    const RecentFileList& RecentFiles() const { return m_recentFiles; }
+    PlayController& Play() { return m_play; }
+    ReplayController& Replay() { return m_replay; }
+    bool ControlsReady() const { return m_controlsReady; }
+    // The player's turn of a running game: the player may move now.
+    bool PlayersTurn() const;
+    // The squares to mark: the player's legal moves when marks are wanted
+    // and it is the player's turn, else none.
+    std::vector<Move> LegalMoveMarks() const;
+    const std::vector<MoveValue>& Hints() const { return m_play.Hints(); }
+    void CancelHint() { m_play.CancelHint(); }
+    bool FileCommandsAvailable() const;
+
+  private:
+    void AddToRecentFileList(const std::string& path);
+
+    CLarkstonefoldDoc& m_document;
+    GameWindow& m_window;
+    WindowSystem& m_system;
+    SettingsStore& m_recentStore;
+    SettingsStore& m_optionsStore;
+    GameState m_game;
+    bool m_controlsReady = false;
+    ProgramOptions m_options;
+    RecentFileList m_recentFiles;
+    PlayController m_play;
+    ReplayController m_replay;
+};
