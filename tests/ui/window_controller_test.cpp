@@ -215,6 +215,33 @@ TEST_F(WindowControllerTest, CommandLineOpensTheRecordIntoRecordModeOrFails) {
     EXPECT_TRUE(Start(ParseCommandLine({InFolder("other.txt")})));
 }
 
+// Outside Windows a file's name is any bytes: one that is not UTF-8 reaches
+// the file layer byte for byte from the command line, from the recent files
+// (also after a restart) and from a drop.
+TEST_F(WindowControllerTest, ANameThatIsNotUtf8OpensFromEveryWayIn) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "names are UTF-16 here, and UTF-8 inside the program";
+#else
+    const std::string path = m_folder.string() + "/\xFF\xFE-棋譜.dat";
+    WriteFile(path, OneMoveRecord());
+    ASSERT_TRUE(Start(ParseCommandLine({path})));
+    EXPECT_EQ(m_document.GetPathName(), path);
+    EXPECT_EQ(m_system.m_recent, std::vector<std::string>{path});
+
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_system.m_recent, std::vector<std::string>{path});
+    Controller().OnCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(m_document.m_moveCount, 1);
+    EXPECT_EQ(m_document.GetPathName(), path);
+
+    Controller().OnCommand(ID_FILE_NEW);
+    EXPECT_TRUE(Controller().OnDropFiles({path}));
+    EXPECT_EQ(m_document.m_moveCount, 1);
+    EXPECT_EQ(m_document.GetPathName(), path);
+    EXPECT_TRUE(m_messages.empty());
+#endif
+}
+
 TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     ASSERT_TRUE(Start());
     const std::vector<ContextMenuEntry> menu = Controller().ContextMenu();
