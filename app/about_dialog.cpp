@@ -4,41 +4,41 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/dialog_units.h"
+#include "app/pixel_rect.h"
 #include "app/version.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("バージョン情報 Larkstonefold"));
+    setWindowTitle(QString::fromUtf8(kAboutCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(DialogUnitsToPixels(0, 0, 170, 62).size());
+    setFixedSize(ToQRect(DialogUnitsToPixels(0, 0, kAboutWidthUnits, kAboutHeightUnits)).size());
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(QIcon(QStringLiteral(":/larkstonefold/icon32.png")).pixmap(32, 32));
-    icon->setGeometry(DialogUnitsToPixels(14, 14, 20, 20));
+    icon->setGeometry(ToQRect(kAboutControls[0].Pixels()));
 
     // Plain text, so that an ampersand would show as it is.
     auto* name = new QLabel(QStringLiteral("Larkstonefold, Version ") + kVersionText, this);
     name->setObjectName(QStringLiteral("version"));
     name->setTextFormat(Qt::PlainText);
-    QRect nameRect = DialogUnitsToPixels(42, 14, 114, 8);
+    QRect nameRect = ToQRect(kAboutControls[1].Pixels());
     nameRect.setHeight(fontMetrics().height());
     name->setGeometry(nameRect);
 
     // Short enough for the label's 114 units.
-    auto* about = new QLabel(QStringLiteral("(C) Larkstonefold 開発チーム"), this);
+    auto* about = new QLabel(QString::fromUtf8(kAboutSecondLine), this);
     about->setObjectName(QStringLiteral("about"));
     about->setTextFormat(Qt::PlainText);
-    QRect aboutRect = DialogUnitsToPixels(42, 26, 114, 8);
+    QRect aboutRect = ToQRect(kAboutControls[2].Pixels());
     aboutRect.setHeight(fontMetrics().height());
     about->setGeometry(aboutRect);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QString::fromUtf8(kAboutControls[3].text), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
-    ok->setGeometry(DialogUnitsToPixels(113, 41, 50, 14));
+    ok->setGeometry(ToQRect(kAboutControls[3].Pixels()));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ok->setFocus();
 }

@@ -1,78 +1,66 @@
-// The context menu of the board picture and the move list, with what its
-// items do in the window: a take-back, hints, legal-move marks, the computer's
-// strength, and the game as a move list to and from the clipboard.
+// The context menu of the board picture and the move list, where it opens,
+// and what its items leave over the board: the legal-move marks and the
+// hints. What the items do is the window's shared logic's.
 #include <QActionGroup>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/larkstonefold_view.h"
+#include "app/pixel_rect.h"
 #include "flow/board_geometry.h"
-#include "record/document.h"
-#include "record/transcript.h"
+#include "ui/board_overlay.h"
 
 namespace {
 
-constexpr const char* kLevelNames[] = {"入門(&1)", "初級(&2)", "中級(&3)",
-                                       "標準(&4)", "上級(&5)", "最強(&6)"};
-
-std::string PasteProblemText(const TranscriptProblem& problem) {
-    const std::string move =
-        "貼り付けた棋譜の " + std::to_string(problem.moveNumber) + " 手目「" + problem.move + "」";
-    return problem.kind == TranscriptProblem::Kind::NotASquare
-               ? move + "はマスの名前ではありません。"
-               : move + "はその局面では打てません。";
+QColor QtColor(const OverlayColor& color) {
+    return QColor(color.red, color.green, color.blue, color.alpha);
 }
 
 }  // namespace
 
-bool CLarkstonefoldView::PlayersTurn() const {
-    const Board& board = m_game.m_board;
-    return m_game.m_gameRunning && !m_play.ComputerTurnRunning() &&
-           board.m_sideToMove == -board.m_computerColor;
-}
-
 QMenu* CLarkstonefoldView::CreateContextMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    const auto item = [menu](const char* name, const QString& text, bool enabled, auto handler) {
-        QAction* action = menu->addAction(text, handler);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        return action;
+    const auto fill = [this](const auto& self, QMenu* menu,
+                             const std::vector<ContextMenuEntry>& entries) -> void {
+        // A popup of checkable items only (the strengths) is one choice among
+        // them, and shows as such.
+        QActionGroup* choice = nullptr;
+        if (std::all_of(entries.begin(), entries.end(),
+                        [](const ContextMenuEntry& entry) { return entry.checkable; })) {
+            choice = new QActionGroup(menu);
+        }
+        for (const ContextMenuEntry& entry : entries) {
+            if (entry.IsSeparator()) {
+                menu->addSeparator();
+                continue;
+            }
+            const QString text = QString::fromStdString(entry.text);
+            if (!entry.submenu.empty()) {
+                QMenu* popup = menu->addMenu(text);
+                popup->setObjectName(QString::fromStdString(entry.name));
+                self(self, popup, entry.submenu);
+                continue;
+            }
+            const int id = entry.id;
+            QAction* action = menu->addAction(text, [this, id] { m_controller.OnCommand(id); });
+            action->setObjectName(QString::fromStdString(entry.name));
+            action->setEnabled(entry.enabled);
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
+            if (choice != nullptr) {
+                choice->addAction(action);
+            }
+        }
     };
-    item("takeBack", QStringLiteral("待った(&U)"), m_play.CanTakeBack(), [this] { OnTakeBack(); });
-    item("hint", QStringLiteral("ヒント(&H)"), m_play.CanHint(), [this] { OnHint(); });
-    menu->addSeparator();
-    QAction* legal = item("legalMoves", QStringLiteral("合法手を表示(&L)"), true,
-                          [this](bool checked) { SetShowLegalMoves(checked); });
-    legal->setCheckable(true);
-    legal->setChecked(m_options.showLegalMoves);
-
-    QMenu* strength = menu->addMenu(QStringLiteral("強さ(&T)"));
-    strength->setObjectName(QStringLiteral("strength"));
-    auto* levels = new QActionGroup(strength);
-    for (int level = 1; level <= 6; ++level) {
-        QAction* action = strength->addAction(QString::fromUtf8(kLevelNames[level - 1]),
-                                              [this, level] { SetLevel(level); });
-        action->setObjectName(QStringLiteral("level%1").arg(level));
-        action->setCheckable(true);
-        action->setChecked(level == m_options.level);
-        levels->addAction(action);
-    }
-    menu->addSeparator();
-    item("copyRecord", QStringLiteral("棋譜をコピー(&C)"), GetDocument()->m_moveCount > 0,
-         [this] { OnCopyRecord(); });
-    item("pasteRecord", QStringLiteral("棋譜を貼り付け(&V)"), CanPasteRecord(),
-         [this] { OnPasteRecord(); });
+    auto* menu = new QMenu(parent);
+    fill(fill, menu, m_controller.ContextMenu());
     return menu;
 }
 
 void CLarkstonefoldView::ShowContextMenu(const QPoint& globalPosition) {
-    // A right click is a click: a hint still being worked out gives way.
-    CancelHint();
+    m_controller.OnContextMenu();
     QMenu* menu = CreateContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
@@ -112,68 +100,29 @@ void CLarkstonefoldView::contextMenuEvent(QContextMenuEvent* event) {
     QWidget::contextMenuEvent(event);
 }
 
-void CLarkstonefoldView::SetShowLegalMoves(bool show) {
-    m_options.showLegalMoves = show;
-    m_options.Save();
+void CLarkstonefoldView::RedrawBoardOverlay() {
     update(0, 0, board_geometry::kPictureSize, board_geometry::kPictureSize);
 }
 
-void CLarkstonefoldView::SetLevel(int level) {
-    m_options.level = level;
-    m_options.Save();
-    m_game.m_level = level;
-}
-
-void CLarkstonefoldView::OnCopyRecord() {
-    const CLarkstonefoldDoc& document = *GetDocument();
-    const int count = m_game.m_replaying ? m_game.m_replayPos : document.m_moveCount;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(TranscriptOf(document, count)));
-}
-
-void CLarkstonefoldView::OnPasteRecord() {
-    if (!CanPasteRecord()) {
-        return;
-    }
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    // Read once to know that it is a game, then again into the record, so that
-    // a text that is not one changes nothing.
-    CLarkstonefoldDoc game;
-    TranscriptProblem problem;
-    if (!RecordTranscript(text, White, game, problem)) {
-        Message(PasteProblemText(problem), MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    if (game.m_moveCount == 0) {
-        Message("クリップボードに棋譜がありません。", MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    CLarkstonefoldDoc& document = *GetDocument();
-    if (!document.OnNewDocument()) {
-        return;
-    }
-    RecordTranscript(text, White, document, problem);
-    OnInitialUpdate();
-}
-
 void CLarkstonefoldView::DrawLegalMoveMarks(QPainter& painter) const {
-    if (!m_options.showLegalMoves || !PlayersTurn()) {
+    const std::vector<Move> marks = m_controller.LegalMoveMarks();
+    if (marks.empty()) {
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 110));
-    const int half = board_geometry::kPitch / 2;
-    for (const Move move : m_game.m_board.m_legalMoves[m_game.m_board.m_moveNumber]) {
-        const QPointF centre(board_geometry::SquareStart(move.x) + half - 0.5,
-                             board_geometry::SquareStart(move.y) + half - 0.5);
-        painter.drawEllipse(centre, 6, 6);
+    painter.setBrush(QtColor(kLegalMarkColor));
+    for (const Move move : marks) {
+        const LegalMark mark = LegalMarkOn(move);
+        painter.drawEllipse(QPointF(mark.centreX2 / 2.0, mark.centreY2 / 2.0), kLegalMarkRadius,
+                            kLegalMarkRadius);
     }
     painter.restore();
 }
 
 void CLarkstonefoldView::DrawHints(QPainter& painter) const {
-    const std::vector<MoveValue>& hints = Hints();
+    const std::vector<MoveValue>& hints = m_controller.Hints();
     if (hints.empty()) {
         return;
     }
@@ -181,21 +130,18 @@ void CLarkstonefoldView::DrawHints(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = painter.font();
-    font.setPixelSize(15);
+    font.setPixelSize(kHintFontPixels);
     font.setBold(true);
-    const int pitch = board_geometry::kPitch;
     for (const MoveValue& hint : hints) {
-        const QRectF square(board_geometry::SquareStart(hint.move.x) + 5,
-                            board_geometry::SquareStart(hint.move.y) + 12, pitch - 11, pitch - 25);
-        const QString text =
-            hint.value > 0 ? QStringLiteral("+%1").arg(hint.value) : QString::number(hint.value);
-        font.setItalic(!hint.exact);
+        const HintLabel label = HintLabelFor(hint);
+        const QRectF box(ToQRect(label.box));
+        font.setItalic(!label.exact);
         painter.setFont(font);
-        painter.setPen(hint.exact ? QPen(QColor(230, 190, 40), 2) : Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, hint.exact ? 170 : 110));
-        painter.drawRoundedRect(square, 4, 4);
-        painter.setPen(hint.exact ? QColor(255, 225, 90) : QColor(225, 225, 225));
-        painter.drawText(square, Qt::AlignCenter, text);
+        painter.setPen(label.exact ? QPen(QtColor(kHintFrameColor), kHintFrameWidth) : Qt::NoPen);
+        painter.setBrush(QtColor(label.exact ? kExactHintFill : kEstimateHintFill));
+        painter.drawRoundedRect(box, kHintCornerRadius, kHintCornerRadius);
+        painter.setPen(QtColor(label.exact ? kExactHintText : kEstimateHintText));
+        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(label.text));
     }
     painter.restore();
 }

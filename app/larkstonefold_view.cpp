@@ -11,14 +11,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <map>
 
-#include "app/dialog_units.h"
-#include "app/resource_ids.h"
+#include "app/pixel_rect.h"
 #include "app/stone_sound.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
-#include "flow/shared_state.h"
 #include "record/move_rows.h"
+#include "ui/form_layout.h"
 
 namespace {
 
@@ -70,50 +70,42 @@ QRect StoneFrame(int frame, int scale) {
     return QRect(0, kStoneSize * frame * scale, kStoneSize * scale, kStoneSize * scale);
 }
 
-QString CountText(int count) {
-    return QString::number(count) + QStringLiteral(" ");
-}
-
 constexpr const char* kControlIdProperty = "controlId";
 
 }  // namespace
 
-CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, QWidget* parent)
+CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, WindowSystem& system,
+                                       SettingsStore& recentStore, SettingsStore& optionsStore,
+                                       QWidget* parent)
     : QWidget(parent),
       m_document(&document),
-      m_play(m_game, document, *this),
-      m_replay(m_game, document, *this) {
-    m_game.m_computer.m_midgameDepth = 8;
-    m_game.m_computer.m_wldFromMove = 43;
-    m_game.m_computer.m_perfectFromMove = 49;
+      m_controller(document, *this, system, recentStore, optionsStore) {
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
-    m_options = ProgramOptions::Load();
-    m_game.m_level = m_options.level;
 }
 
-CLarkstonefoldView::~CLarkstonefoldView() {
-    // Before the controls go: a turn's or a hint's result posted meanwhile is
-    // dropped.
-    m_play.CancelHint();
-    m_play.AbandonComputerTurn();
-}
+// The shared logic goes first (a member before the widget's children): a
+// computer turn or a hint still running ends, and what it posted meanwhile is
+// dropped, before the controls go.
+CLarkstonefoldView::~CLarkstonefoldView() = default;
 
 void CLarkstonefoldView::CreateForm() {
     // The form's font: the original dialog font where it exists, else a
     // Japanese face of the same pixel size.
     QFont formFont;
-    formFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
-    formFont.setPixelSize(12);
+    formFont.setFamilies({QString::fromUtf8(kDialogFontFace), QStringLiteral("Noto Sans CJK JP")});
+    formFont.setPixelSize(kDialogFontPixels);
     setFont(formFont);
 
-    const auto place = [this](QWidget* control, int id, QRect rect) {
+    // The controls with a number, for the tab order.
+    std::map<int, QWidget*> numbered;
+    const auto place = [&](QWidget* control, int id, QRect rect) {
         control->setGeometry(rect);
         if (id != 0) {
             control->setProperty(kControlIdProperty, id);
+            numbered[id] = control;
         }
-        return control;
     };
     // A label keeps the width the layout gives it, next to the control it
     // names; where the font here runs wider than the one the layout was made
@@ -136,72 +128,89 @@ void CLarkstonefoldView::CreateForm() {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFocusPolicy(Qt::ClickFocus);
         box->setTextMargins(0, 0, 0, 0);
-        return place(box, id, rect);
+        place(box, id, rect);
+    };
+    const auto moveList = [&](int id, QRect rect) {
+        auto* list = new QTreeWidget(this);
+        list->setColumnCount(0);
+        list->setRootIsDecorated(false);
+        list->setIndentation(0);
+        list->setUniformRowHeights(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectItems);
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->header()->setStretchLastSection(false);
+        list->header()->setMinimumSectionSize(0);
+        list->header()->setSectionsMovable(false);
+        list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The selection shows only while the list has the focus.
+        QPalette listPalette = list->palette();
+        listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                             listPalette.color(QPalette::Inactive, QPalette::Base));
+        listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                             listPalette.color(QPalette::Inactive, QPalette::Text));
+        list->setPalette(listPalette);
+        // The list leaves its context menu events to the view
+        // (contextMenuEvent), which places the menu.
+        place(list, id, rect);
+    };
+    const auto button = [&](const QString& text, int id, QRect rect) {
+        auto* control = new QPushButton(text, this);
+        control->setEnabled(false);
+        control->setAutoDefault(false);
+        place(control, id, rect);
+        connect(control, &QPushButton::clicked, this, [this, id] {
+            if (id == IDC_BACK) {
+                OnBackClicked();
+            } else {
+                OnNextClicked();
+            }
+        });
+    };
+    const auto comboBox = [&](int id, QRect rect) {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        // Typing chooses nothing and adds nothing: the text is read as typed.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        for (const char* item : kFirstPlayerItems) {
+            combo->addItem(QString::fromUtf8(item));
+        }
+        combo->model()->sort(0);
+        combo->setEditText(QString());
+        // The layout's height is the height with the list dropped down;
+        // closed, the box is as tall as the count boxes.
+        rect.setHeight(kComboClosedHeight);
+        place(combo, id, rect);
     };
 
     // In the template's order, which is also the tab order.
-    label(QStringLiteral("先手・黒"), DialogUnitsToPixels(259, 11, 25, 8));
-    label(QStringLiteral("手数"), DialogUnitsToPixels(259, 26, 15, 8));
-    countBox(IDC_MOVE_COUNT, DialogUnitsToPixels(257, 38, 21, 14));
-
-    auto* list = new QTreeWidget(this);
-    list->setColumnCount(0);
-    list->setRootIsDecorated(false);
-    list->setIndentation(0);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectItems);
-    list->setFocusPolicy(Qt::StrongFocus);
-    list->header()->setStretchLastSection(false);
-    list->header()->setMinimumSectionSize(0);
-    list->header()->setSectionsMovable(false);
-    list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The selection shows only while the list has the focus.
-    QPalette listPalette = list->palette();
-    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                         listPalette.color(QPalette::Inactive, QPalette::Base));
-    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         listPalette.color(QPalette::Inactive, QPalette::Text));
-    list->setPalette(listPalette);
-    place(list, IDC_MOVE_LIST, DialogUnitsToPixels(253, 62, 87, 196));
-    // The list leaves its context menu events to the view (contextMenuEvent),
-    // which places the menu.
-
-    label(QStringLiteral("黒"), DialogUnitsToPixels(293, 26, 8, 8));
-    countBox(IDC_BLACK_COUNT, DialogUnitsToPixels(286, 38, 21, 14));
-    label(QStringLiteral("白"), DialogUnitsToPixels(322, 26, 8, 8));
-    countBox(IDC_WHITE_COUNT, DialogUnitsToPixels(317, 38, 21, 14));
-
-    auto* back = new QPushButton(QStringLiteral("BACK"), this);
-    back->setEnabled(false);
-    back->setAutoDefault(false);
-    place(back, IDC_BACK, DialogUnitsToPixels(257, 266, 38, 14));
-    auto* next = new QPushButton(QStringLiteral("NEXT"), this);
-    next->setEnabled(false);
-    next->setAutoDefault(false);
-    place(next, IDC_NEXT, DialogUnitsToPixels(298, 266, 38, 14));
-
-    auto* combo = new QComboBox(this);
-    combo->setEditable(true);
-    // Typing chooses nothing and adds nothing: the text is read as typed.
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    combo->addItem(QStringLiteral("PLAYER"));
-    combo->addItem(QStringLiteral("COMPUTER"));
-    combo->model()->sort(0);
-    combo->setEditText(QString());
-    // 46 units is the height with the list dropped down; closed, the box is
-    // as tall as the count boxes.
-    QRect comboRect = DialogUnitsToPixels(286, 8, 52, 46);
-    comboRect.setHeight(DialogUnitsToPixels(0, 0, 0, 14).height());
-    place(combo, IDC_FIRST_PLAYER, comboRect);
-
-    setTabOrder(list, back);
-    setTabOrder(back, next);
-    setTabOrder(next, combo);
-
-    connect(back, &QPushButton::clicked, this, [this] { OnBackClicked(); });
-    connect(next, &QPushButton::clicked, this, [this] { OnNextClicked(); });
+    for (const FormControl& control : kFormControls) {
+        const QRect rect = ToQRect(control.Pixels());
+        const QString text = QString::fromUtf8(control.text);
+        switch (control.kind) {
+            case FormControlKind::Label:
+                label(text, rect);
+                break;
+            case FormControlKind::CountBox:
+                countBox(control.id, rect);
+                break;
+            case FormControlKind::MoveList:
+                moveList(control.id, rect);
+                break;
+            case FormControlKind::Button:
+                button(text, control.id, rect);
+                break;
+            case FormControlKind::ComboBox:
+                comboBox(control.id, rect);
+                break;
+            case FormControlKind::Icon:
+                break;
+        }
+    }
+    setTabOrder(numbered[IDC_MOVE_LIST], numbered[IDC_BACK]);
+    setTabOrder(numbered[IDC_BACK], numbered[IDC_NEXT]);
+    setTabOrder(numbered[IDC_NEXT], numbered[IDC_FIRST_PLAYER]);
 }
 
 void CLarkstonefoldView::DoDataExchange() {
@@ -228,23 +237,26 @@ void CLarkstonefoldView::DoDataExchange() {
 
 void CLarkstonefoldView::OnInitialUpdate() {
     DoDataExchange();
-    // The frame is made for the form at its fixed size, so there is nothing
-    // to recalculate or shrink here.
-    if (!m_controlsReady) {
-        m_controlsReady = true;
-        m_comboFirstPlayer->setEditText(QStringLiteral("PLAYER"));
-        m_editMoveCount->setText(CountText(0));
-        m_editBlackCount->setText(CountText(2));
-        m_editWhiteCount->setText(CountText(2));
-        m_listMoves->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_listMoves->setHeaderLabels({QStringLiteral("手"), QStringLiteral("色"),
-                                      QStringLiteral("横"), QStringLiteral("縦")});
-        for (int column = 0; column < 4; ++column) {
-            m_listMoves->setColumnWidth(column, 30);
-        }
-        g_modeText.Set(" ");
+    m_controller.OnInitialUpdate();
+}
+
+void CLarkstonefoldView::SetCountTexts(const std::string& moves, const std::string& black,
+                                       const std::string& white) {
+    m_editMoveCount->setText(QString::fromStdString(moves));
+    m_editBlackCount->setText(QString::fromStdString(black));
+    m_editWhiteCount->setText(QString::fromStdString(white));
+}
+
+void CLarkstonefoldView::SetUpMoveListColumns(const std::vector<std::string>& titles, int width) {
+    m_listMoves->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QStringList labels;
+    for (const std::string& title : titles) {
+        labels.append(QString::fromStdString(title));
     }
-    m_replay.TakeUpOpenedRecord();
+    m_listMoves->setHeaderLabels(labels);
+    for (int column = 0; column < labels.size(); ++column) {
+        m_listMoves->setColumnWidth(column, width);
+    }
 }
 
 void CLarkstonefoldView::AddMoveRow(int moveIndex, int color, Move square) {
@@ -287,10 +299,9 @@ void CLarkstonefoldView::ScrollMoveListToTop() {
 }
 
 void CLarkstonefoldView::ShowCounts() {
-    const Board& board = m_game.m_board;
-    m_editMoveCount->setText(CountText(board.m_moveNumber));
-    m_editBlackCount->setText(CountText(board.m_discCounts[Black + 1]));
-    m_editWhiteCount->setText(CountText(board.m_discCounts[White + 1]));
+    const Board& board = m_controller.Game().m_board;
+    SetCountTexts(CountText(board.m_moveNumber), CountText(board.m_discCounts[Black + 1]),
+                  CountText(board.m_discCounts[White + 1]));
 }
 
 void CLarkstonefoldView::EnableReplayButtons(bool enabled) {
@@ -307,7 +318,7 @@ void CLarkstonefoldView::SetFirstPlayerText(const std::string& text) {
 }
 
 QImage CLarkstonefoldView::ComposeBoardImage() const {
-    const Board& board = m_game.m_board;
+    const Board& board = m_controller.Game().m_board;
     const int scale = PictureScaleFor(devicePixelRatio());
     QImage picture = BoardPicture(scale).copy();
     const QImage& stones = StoneFrames(scale);
@@ -375,38 +386,6 @@ void CLarkstonefoldView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mousePressEvent(event);
-}
-
-bool CLarkstonefoldView::OnCommand(int id) {
-    switch (id) {
-        case ID_GAME_NEW:
-            OnNewGame();
-            return true;
-        case ID_GAME_STOP:
-            OnStopGame();
-            return true;
-        case ID_GAME_RECORD:
-            OnRecordMode();
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool CLarkstonefoldView::OnUpdateCommand(int id, CommandState& state) {
-    switch (id) {
-        case ID_GAME_NEW:
-            OnUpdateNewGame(state);
-            return true;
-        case ID_GAME_STOP:
-            OnUpdateStopGame(state);
-            return true;
-        case ID_GAME_RECORD:
-            OnUpdateRecordMode(state);
-            return true;
-        default:
-            return false;
-    }
 }
 
 MessageAnswer CLarkstonefoldView::Message(const std::string& text, MessageIcon icon,

@@ -15,6 +15,7 @@
 #include "app/larkstonefold_app.h"
 #include "app/qt_message.h"
 #include "record/file_io.h"
+#include "ui/command_line.h"
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();

@@ -1,8 +1,8 @@
 #include "app/main_frame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/larkstonefold_app.h"
+#include "app/about_dialog.h"
+#include "app/file_dialogs.h"
 #include "app/larkstonefold_view.h"
-#include "app/resource_ids.h"
 #include "app/user_interface_thread.h"
 #include "flow/shared_state.h"
+#include "ui/command_ids.h"
+#include "ui/form_layout.h"
+#include "ui/menus.h"
 
 namespace {
 
@@ -27,21 +30,53 @@ constexpr const char* kCommandIdProperty = "commandId";
 
 CMainFrame* g_mainFrame = nullptr;
 
-// The panes' widths until the first idle pass: their indicator texts.
-const QString kStatusIndicator = QStringLiteral("       ");
-const QString kModeIndicator = QStringLiteral("     ");
-
 bool IsRecentFileCommand(int id) {
-    return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + RecentFileList::kMaxFiles;
+    return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kMaxRecentFiles;
+}
+
+Qt::Key QtKey(AcceleratorKey key) {
+    switch (key) {
+        case AcceleratorKey::N:
+            return Qt::Key_N;
+        case AcceleratorKey::O:
+            return Qt::Key_O;
+        case AcceleratorKey::S:
+            return Qt::Key_S;
+        case AcceleratorKey::Z:
+            return Qt::Key_Z;
+        case AcceleratorKey::X:
+            return Qt::Key_X;
+        case AcceleratorKey::C:
+            return Qt::Key_C;
+        case AcceleratorKey::V:
+            return Qt::Key_V;
+        case AcceleratorKey::Backspace:
+            return Qt::Key_Backspace;
+        case AcceleratorKey::Delete:
+            return Qt::Key_Delete;
+        case AcceleratorKey::Insert:
+            return Qt::Key_Insert;
+        case AcceleratorKey::F6:
+            break;
+    }
+    return Qt::Key_F6;
+}
+
+// Names as the toolkit shows and takes them, and as the file layer takes them.
+QString ShownName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string FileLayerName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
 }
 
 }  // namespace
 
-CMainFrame::CMainFrame(CLarkstonefoldApp& application, CLarkstonefoldDoc& document)
-    : m_application(application) {
+CMainFrame::CMainFrame(CLarkstonefoldDoc& document, SettingsStore& recentStore,
+                       SettingsStore& optionsStore) {
     g_mainFrame = this;
     PreCreateWindow();
-    OnCreate(document);
+    OnCreate(document, recentStore, optionsStore);
     CreateMenus();
     CreateAccelerators();
 
@@ -49,8 +84,7 @@ CMainFrame::CMainFrame(CLarkstonefoldApp& application, CLarkstonefoldDoc& docume
     // a status bar of one menu-bar height below.
     const int barHeight = menuBar()->sizeHint().height();
     statusBar()->setFixedHeight(barHeight);
-    setFixedSize(CLarkstonefoldView::kFormWidth,
-                 barHeight + CLarkstonefoldView::kFormHeight + barHeight);
+    setFixedSize(kFormWidth, barHeight + kFormHeight + barHeight);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -76,6 +110,10 @@ CMainFrame* CMainFrame::Instance() {
     return g_mainFrame;
 }
 
+WindowController& CMainFrame::Controller() const {
+    return m_view->Controller();
+}
+
 void CMainFrame::PreCreateWindow() {
     // Caption, system menu and minimise box: no sizing border, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -86,20 +124,25 @@ void CMainFrame::PreCreateWindow() {
     move(100, 100);
 }
 
-void CMainFrame::OnCreate(CLarkstonefoldDoc& document) {
-    m_view = new CLarkstonefoldView(document, this);
+void CMainFrame::OnCreate(CLarkstonefoldDoc& document, SettingsStore& recentStore,
+                          SettingsStore& optionsStore) {
+    m_view = new CLarkstonefoldView(document, *this, recentStore, optionsStore, this);
     setCentralWidget(m_view);
+    // Its controls are attached before the document framework's first
+    // initial update reaches the controllers.
+    m_view->DoDataExchange();
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(false);
     bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
-    const auto pane = [bar](const QString& indicator, int id) {
-        auto* label = new QLabel(indicator, bar);
+    const auto pane = [bar](const char* indicator, int id) {
+        const QString text = QString::fromUtf8(indicator);
+        auto* label = new QLabel(text, bar);
         label->setProperty(kCommandIdProperty, id);
         label->setFrameShape(QFrame::NoFrame);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFixedWidth(label->fontMetrics().horizontalAdvance(indicator));
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(text));
         bar->addWidget(label);
         return label;
     };
@@ -107,74 +150,53 @@ void CMainFrame::OnCreate(CLarkstonefoldDoc& document) {
     m_modePane = pane(kModeIndicator, ID_INDICATOR_MODE);
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int id) {
+QAction* CMainFrame::AddCommand(QMenu* menu, const MenuItem& item) {
     // The text after a tab is shown at the right as the shortcut; none of
     // these items has a key of its own (the accelerators do).
-    QAction* action = menu->addAction(text);
-    action->setProperty(kCommandIdProperty, id);
+    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    action->setProperty(kCommandIdProperty, item.id);
+    const int id = item.id;
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    // The prompts are kept, though none is ever shown: the status bar has no
+    // pane for them.
+    if (item.prompt != nullptr) {
+        action->setStatusTip(QString::fromUtf8(item.prompt));
+    }
+    action->setCheckable(item.checkable);
     return action;
 }
 
 void CMainFrame::CreateMenus() {
-    QMenuBar* bar = menuBar();
-
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    AddCommand(file, QStringLiteral("開く(&O)...\tCtrl+O"), ID_FILE_OPEN);
-    AddCommand(file, QStringLiteral("上書き保存(&S)\tCtrl+S"), ID_FILE_SAVE);
-    AddCommand(file, QStringLiteral("名前を付けて保存(&A)..."), ID_FILE_SAVE_AS);
-    file->addSeparator();
-    m_recentPlaceholder = AddCommand(file, QStringLiteral("最近使ったファイル"), ID_FILE_MRU_FILE1);
-    for (int i = 0; i < RecentFileList::kMaxFiles; ++i) {
-        QAction* recent = AddCommand(file, QString(), ID_FILE_MRU_FILE1 + i);
-        recent->setVisible(false);
-        m_recentFileActions.append(recent);
-    }
-    file->addSeparator();
-    AddCommand(file, QStringLiteral("アプリケーションの終了(&X)"), ID_APP_EXIT);
-
-    // The game commands carry their prompts, though no prompt is ever shown:
-    // the status bar has no pane for them.
-    QMenu* game = bar->addMenu(QStringLiteral("ゲーム(&G)"));
-    AddCommand(game, QStringLiteral("新規ゲームの開始(&S)\tCtrl+S"), ID_GAME_NEW)
-        ->setStatusTip(QStringLiteral("盤面をクリアして、新規ゲームを開始"));
-    game->addSeparator();
-    AddCommand(game, QStringLiteral("ゲームの中止(&P)\tCtrl+P"), ID_GAME_STOP)
-        ->setStatusTip(QStringLiteral("現在プレイ中のゲームを中断"));
-    game->addSeparator();
-    AddCommand(game, QStringLiteral("棋譜（ゲーム開始前の状態に設定）(&K)\tCtrl+K"), ID_GAME_RECORD)
-        ->setStatusTip(QStringLiteral("棋譜モード、盤面をクリアしてゲーム開始前の状態に設定"));
-
-    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-    AddCommand(view, QStringLiteral("ステータス バー(&S)"), ID_VIEW_STATUS_BAR)->setCheckable(true);
-
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    AddCommand(help, QStringLiteral("バージョン情報 Larkstonefold(&A)..."), ID_APP_ABOUT);
-
-    // Like the idle pass before a menu drops down: items show the truth.
-    for (QMenu* menu : {file, game, view, help}) {
+    for (const MenuPopup& popup : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        for (const MenuItem& item : popup.items) {
+            if (item.text == nullptr) {
+                menu->addSeparator();
+            } else if (item.id == ID_FILE_MRU_FILE1) {
+                // The placeholder, then the recent files that take its place.
+                m_recentPlaceholder = AddCommand(menu, item);
+                for (int i = 0; i < kMaxRecentFiles; ++i) {
+                    QAction* recent = AddCommand(menu, {"", ID_FILE_MRU_FILE1 + i});
+                    recent->setVisible(false);
+                    m_recentFileActions.append(recent);
+                }
+            } else {
+                AddCommand(menu, item);
+            }
+        }
+        // Like the idle pass before a menu drops down: items show the truth.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RunIdlePass);
     }
 }
 
 void CMainFrame::CreateAccelerators() {
-    struct Accelerator {
-        QKeyCombination keys;
-        int id;
-    };
-    // Exactly these: the game menu's "Ctrl+S", "Ctrl+P" and "Ctrl+K" are
-    // labels only, and Ctrl+S saves.
-    const Accelerator table[] = {
-        {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},         {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
-        {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},        {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
-        {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},         {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
-        {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},       {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
-        {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},   {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
-        {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE}, {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE},
-        {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
-    };
-    for (const Accelerator& entry : table) {
-        auto* shortcut = new QShortcut(QKeySequence(entry.keys), this);
+    for (const Accelerator& entry : ::Accelerators()) {
+        Qt::KeyboardModifiers modifiers;
+        modifiers.setFlag(Qt::ControlModifier, entry.ctrl);
+        modifiers.setFlag(Qt::AltModifier, entry.alt);
+        modifiers.setFlag(Qt::ShiftModifier, entry.shift);
+        auto* shortcut =
+            new QShortcut(QKeySequence(QKeyCombination(modifiers, QtKey(entry.key))), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setProperty(kCommandIdProperty, entry.id);
         const int id = entry.id;
@@ -201,101 +223,13 @@ QAction* CMainFrame::CommandAction(int id) const {
     return nullptr;
 }
 
-bool CMainFrame::FileCommandsAvailable() const {
-    // While a game greys the File popup, New, Open and the recent files stay
-    // out of reach by their keys too: a record opened or renewed mid-game
-    // would mix games.
-    const QList<QAction*> popups = menuBar()->actions();
-    return popups.isEmpty() || popups.front()->isEnabled();
-}
-
 void CMainFrame::UpdateCommand(int id, CommandState& state) {
-    if (m_view->OnUpdateCommand(id, state)) {
-        return;
-    }
-    switch (id) {
-        case ID_FILE_NEW:
-        case ID_FILE_OPEN:
-            state.Enable(FileCommandsAvailable());
-            return;
-        case ID_FILE_SAVE:
-        case ID_FILE_SAVE_AS:
-            // The record is whole whenever the computer is not deciding, in
-            // the player's turn too (by Ctrl+S: the popup is greyed).
-            state.Enable(m_view->CanSaveRecord());
-            return;
-        case ID_VIEW_STATUS_BAR:
-            state.SetCheck(!statusBar()->isHidden());
-            return;
-        case ID_APP_EXIT:
-        case ID_APP_ABOUT:
-            return;
-        default:
-            break;
-    }
-    if (IsRecentFileCommand(id)) {
-        const int index = id - ID_FILE_MRU_FILE1;
-        state.Enable(FileCommandsAvailable() && m_recentFileActions[index]->isVisible());
-        return;
-    }
-    // The edit and pane commands have keys but no handler.
-    state.Enable(false);
+    state = Controller().UpdateCommand(id);
 }
 
 void CMainFrame::OnCommand(int id) {
-    // A hint still being worked out gives way to whatever was asked.
-    m_view->CancelHint();
-    CommandState state(id);
-    UpdateCommand(id, state);
-    if (state.IsEnabled() && !m_view->OnCommand(id)) {
-        switch (id) {
-            case ID_FILE_NEW:
-                m_application.OnFileNew();
-                break;
-            case ID_FILE_OPEN:
-                m_application.OnFileOpen();
-                break;
-            case ID_FILE_SAVE:
-                m_application.OnFileSave();
-                break;
-            case ID_FILE_SAVE_AS:
-                m_application.OnFileSaveAs();
-                break;
-            case ID_APP_EXIT:
-                close();
-                break;
-            case ID_APP_ABOUT:
-                m_application.OnAppAbout();
-                break;
-            case ID_VIEW_STATUS_BAR:
-                statusBar()->setVisible(statusBar()->isHidden());
-                break;
-            default:
-                if (IsRecentFileCommand(id)) {
-                    m_application.OnOpenRecentFile(id - ID_FILE_MRU_FILE1);
-                }
-                break;
-        }
-    }
+    Controller().OnCommand(id);
     ScheduleIdlePass();
-}
-
-void CMainFrame::SetRecentFiles(const std::vector<std::string>& files) {
-    for (int i = 0; i < m_recentFileActions.size(); ++i) {
-        QAction* action = m_recentFileActions[i];
-        if (i < static_cast<int>(files.size())) {
-            // A name that is not UTF-8 shows its other bytes as replacement
-            // characters; it still opens, by its bytes.
-            QString shown = QDir::toNativeSeparators(
-                QFile::decodeName(QByteArray::fromStdString(files[static_cast<std::size_t>(i)])));
-            shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
-            action->setVisible(true);
-        } else {
-            action->setVisible(false);
-        }
-    }
-    m_recentPlaceholder->setVisible(files.empty());
 }
 
 void CMainFrame::OnUpdateStatusText() {
@@ -325,8 +259,7 @@ void CMainFrame::RunIdlePass() {
             if (!id.isValid()) {
                 continue;
             }
-            CommandState state(id.toInt());
-            UpdateCommand(id.toInt(), state);
+            CommandState state = Controller().UpdateCommand(id.toInt());
             if (action == m_recentPlaceholder) {
                 state.Enable(false);
             }
@@ -381,32 +314,100 @@ std::string CMainFrame::DroppedFile(const QMimeData* data) {
     // that is not UTF-8 would lose its other bytes.
     const QUrl& url = data->urls().front();
     if (!url.host().isEmpty()) {
-        return QFile::encodeName(url.toLocalFile()).toStdString();
+        return FileLayerName(url.toLocalFile());
     }
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (FileCommandsAvailable() && !DroppedFile(event->mimeData()).empty()) {
+    if (Controller().CanDropFiles() && !DroppedFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    const std::string path = DroppedFile(event->mimeData());
-    if (!FileCommandsAvailable() || path.empty()) {
-        return;
+    if (Controller().OnDropFiles({DroppedFile(event->mimeData())})) {
+        event->acceptProposedAction();
+        ScheduleIdlePass();
     }
-    event->acceptProposedAction();
-    m_application.OpenDocumentFile(path);
-    ScheduleIdlePass();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    g_stopRequested = true;
-    // The record is never marked modified, so nothing asks about saving; a
-    // computer turn still deciding must end before the view and the document
-    // go.
-    m_view->AbandonComputerTurn();
+    // The stop flag first; a computer turn still deciding ends before the
+    // view and the document go.
+    Controller().OnClose();
     event->accept();
+}
+
+// ---------------------------------------------------------------- WindowSystem
+
+std::string CMainFrame::AskOpenFileName() {
+    const QString name = ::AskOpenFileName(this);
+    return name.isEmpty() ? std::string() : FileLayerName(name);
+}
+
+std::string CMainFrame::AskSaveFileName(const std::string& proposedName) {
+    const QString name = ::AskSaveFileName(this, ShownName(proposedName));
+    return name.isEmpty() ? std::string() : FileLayerName(name);
+}
+
+void CMainFrame::ShowAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::ShowMainWindow() {
+    show();
+    RunIdlePass();
+}
+
+bool CMainFrame::StatusBarVisible() const {
+    return !statusBar()->isHidden();
+}
+
+void CMainFrame::SetStatusBarVisible(bool visible) {
+    statusBar()->setVisible(visible);
+}
+
+void CMainFrame::CloseMainWindow() {
+    close();
+}
+
+bool CMainFrame::FileMenuEnabled() const {
+    const QList<QAction*> popups = menuBar()->actions();
+    return popups.isEmpty() || popups.front()->isEnabled();
+}
+
+void CMainFrame::ShowRecentFiles(const std::vector<std::string>& files) {
+    for (int i = 0; i < m_recentFileActions.size(); ++i) {
+        QAction* action = m_recentFileActions[i];
+        if (i < static_cast<int>(files.size())) {
+            action->setText(ShownName(RecentFileMenuText(i, files[static_cast<std::size_t>(i)])));
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+    m_recentPlaceholder->setVisible(files.empty());
+}
+
+std::string CMainFrame::ClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void CMainFrame::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void CMainFrame::SetCountTexts(const std::string& moves, const std::string& black,
+                               const std::string& white) {
+    m_view->SetCountTexts(moves, black, white);
+}
+
+void CMainFrame::SetUpMoveListColumns(const std::vector<std::string>& titles, int width) {
+    m_view->SetUpMoveListColumns(titles, width);
+}
+
+void CMainFrame::RedrawBoardOverlay() {
+    m_view->RedrawBoardOverlay();
 }

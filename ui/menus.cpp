@@ -11,12 +11,13 @@ const std::vector<MenuPopup>& MainMenu() {
           {nullptr, 0},
           {"アプリケーションの終了(&X)", ID_APP_EXIT}}},
         {"ゲーム(&G)",
-         {{"新規ゲームの開始(&S)\tCtrl+S", ID_GAME_NEW},
+         {{"新規ゲームの開始(&S)\tCtrl+S", ID_GAME_NEW, "盤面をクリアして、新規ゲームを開始"},
           {nullptr, 0},
-          {"ゲームの中止(&P)\tCtrl+P", ID_GAME_STOP},
+          {"ゲームの中止(&P)\tCtrl+P", ID_GAME_STOP, "現在プレイ中のゲームを中断"},
           {nullptr, 0},
-          {"棋譜（ゲーム開始前の状態に設定）(&K)\tCtrl+K", ID_GAME_RECORD}}},
-        {"表示(&V)", {{"ステータス バー(&S)", ID_VIEW_STATUS_BAR}}},
+          {"棋譜（ゲーム開始前の状態に設定）(&K)\tCtrl+K", ID_GAME_RECORD,
+           "棋譜モード、盤面をクリアしてゲーム開始前の状態に設定"}}},
+        {"表示(&V)", {{"ステータス バー(&S)", ID_VIEW_STATUS_BAR, nullptr, true}}},
         {"ヘルプ(&H)", {{"バージョン情報 Larkstonefold(&A)...", ID_APP_ABOUT}}},
     };
     return menu;
@@ -43,7 +44,11 @@ const std::vector<Accelerator>& Accelerators() {
 }
 
 std::string RecentFileMenuText(int index, const std::string& path) {
-    std::string text = "&" + std::to_string(index + 1) + " ";
+    // Built piece by piece: GCC 12 warns of overlapping copies, wrongly, at
+    // "&" + std::to_string(...).
+    std::string text = "&";
+    text += std::to_string(index + 1);
+    text += ' ';
     for (const char c : path) {
         text += c;
         if (c == '&') {

@@ -13,6 +13,11 @@ struct MenuItem {
     // right; no item has a key of its own.
     const char* text;
     int id;
+    // What the item does, for a status bar that shows prompts (this one has
+    // no pane for them); nullptr for none.
+    const char* prompt = nullptr;
+    // Whether the item carries a check mark when its command is checked.
+    bool checkable = false;
 };
 
 struct MenuPopup {

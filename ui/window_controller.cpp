@@ -1,8 +1,6 @@
 #include "ui/window_controller.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "engine/fast/learned_value.h"
 #include "flow/shared_state.h"
 #include "record/document.h"
 #include "record/file_io.h"
@@ -18,22 +16,6 @@ bool IsLevelCommand(int id) {
     return id >= ID_CONTEXT_LEVEL1 && id < ID_CONTEXT_LEVEL1 + 6;
 }
 
-// Gone, or not ours to write: Save asks for a name, as Save As does.
-bool CanSaveOver(const std::string& path) {
-    std::filesystem::path file;
-    int error = 0;
-    if (path.empty() || !PathFromUtf8(path, file, error)) {
-        return false;
-    }
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        return false;
-    }
-    return (status.permissions() & std::filesystem::perms::owner_write) !=
-           std::filesystem::perms::none;
-}
-
 }  // namespace
 
 std::string PasteProblemText(const TranscriptProblem& problem) {
@@ -45,7 +27,12 @@ std::string PasteProblemText(const TranscriptProblem& problem) {
 }
 
 std::string WithRecordExtension(const std::string& name) {
+#if defined(_WIN32)
     const std::size_t separator = name.find_last_of("/\\");
+#else
+    // A backslash is a character of a name here like any other.
+    const std::size_t separator = name.find_last_of('/');
+#endif
     const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot < start) {
@@ -88,9 +75,19 @@ bool WindowController::Start(const CommandLineInfo& commandLine) {
     m_recentFiles.Load(m_recentStore);
     m_system.ShowRecentFiles(m_recentFiles.Files());
     if (commandLine.m_action == CommandLineInfo::Action::FileOpen) {
-        return OpenDocumentFile(commandLine.m_fileName);
+        if (!OpenDocumentFile(commandLine.m_fileName)) {
+            return false;
+        }
+    } else {
+        OnFileNew();
     }
-    OnFileNew();
+    m_system.ShowMainWindow();
+    // The program still plays with the midgame features in their place, but
+    // 上級, 最強 and the hints are weaker and their values differ: the player
+    // hears it once, when the window opens.
+    if (fast::TheLearnedValue() == nullptr) {
+        m_window.Message(kDamagedWeightsMessage, MessageIcon::Warning, MessageButtons::Ok);
+    }
     return true;
 }
 
@@ -226,9 +223,7 @@ void WindowController::OnCommand(int id) {
     }
 }
 
-std::vector<ContextMenuEntry> WindowController::ContextMenu() {
-    // A right click is a click: a hint still being worked out gives way.
-    m_play.CancelHint();
+std::vector<ContextMenuEntry> WindowController::ContextMenu() const {
     const auto entry = [this](const std::string& text, int id, const char* name,
                               bool checkable = false) {
         const CommandState state = UpdateCommand(id);
@@ -299,7 +294,8 @@ void WindowController::OnOpenRecentFile(int index) {
 
 void WindowController::OnFileSave() {
     const std::string path = m_document.GetPathName();
-    DoSave(CanSaveOver(path) ? path : std::string());
+    // Gone or not ours to write: ask for a name, as Save As does.
+    DoSave(IsWritableFile(path) ? path : std::string());
 }
 
 void WindowController::OnFileSaveAs() {

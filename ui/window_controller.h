@@ -26,12 +26,18 @@
 
 class CLarkstonefoldDoc;
 
+// Shown once, as the window opens, when the built-in learned weights could
+// not be read.
+inline constexpr const char* kDamagedWeightsMessage =
+    "組み込みの学習済み評価が壊れているため読み込めませんでした。"
+    "強さ「上級」「最強」とヒントは、代わりに中盤の評価で考えます（弱くなります）。";
 // Shown when the clipboard holds no moves to paste.
 inline constexpr const char* kNothingToPasteMessage = "クリップボードに棋譜がありません。";
 // "貼り付けた棋譜の N 手目「m」は..." for a pasted text that is not a game.
 std::string PasteProblemText(const TranscriptProblem& problem);
 // A name typed without an extension gets the record's ("game" -> "game.dat",
-// "game." -> "game.dat"); one with an extension keeps it.
+// "game." -> "game.dat"); one with an extension keeps it. Only the name after
+// the last folder separator counts ("/", and on Windows "\\" too).
 std::string WithRecordExtension(const std::string& name);
 // The move number or a disc count as the count boxes show it: "12 ".
 std::string CountText(int count);
@@ -49,8 +55,9 @@ class WindowController {
     WindowController& operator=(const WindowController&) = delete;
 
     // After the window exists: the recent files, then the record named on the
-    // command line opened (false when it could not be, its message shown) or
-    // a new, empty one.
+    // command line opened (false when it could not be, its message shown, and
+    // the window never shown) or a new, empty one; then the window shown, and
+    // over it what the player must know at once (damaged learned weights).
     bool Start(const CommandLineInfo& commandLine);
     // Writes the recent-file list back; the window calls it as it goes.
     void SaveRecentFiles();
@@ -60,9 +67,12 @@ class WindowController {
     // out gives way first.
     void OnCommand(int id);
     CommandState UpdateCommand(int id) const;
-    // The context menu as it shows now. Opening it cancels a hint still being
-    // worked out.
-    std::vector<ContextMenuEntry> ContextMenu();
+    // The player asks for the context menu: a right click is a click, and a
+    // hint still being worked out gives way. The window calls it before it
+    // builds the menu it shows.
+    void OnContextMenu() { m_play.CancelHint(); }
+    // The context menu with the states of the moment.
+    std::vector<ContextMenuEntry> ContextMenu() const;
 
     // --- The document framework.
     void OnFileNew();

@@ -18,6 +18,10 @@ class WindowSystem {
     // Shows the about box modally and returns when it is closed.
     virtual void ShowAboutBox() = 0;
 
+    // Shows the main window, drawn and with its menus' states, once the
+    // record it starts with is there.
+    virtual void ShowMainWindow() = 0;
+
     virtual bool StatusBarVisible() const = 0;
     virtual void SetStatusBarVisible(bool visible) = 0;
     // Closes the main window as its close box does.

@@ -27,9 +27,6 @@ bool CLarkstonefoldApp::InitInstance(const CommandLineInfo& commandLine) {
         m_frame.reset();
         return false;
     }
-    ::ShowWindow(m_frame->Handle(), SW_SHOW);
-    ::UpdateWindow(m_frame->Handle());
-    m_frame->RunIdlePass();
     return true;
 }
 

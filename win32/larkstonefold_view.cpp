@@ -9,6 +9,7 @@
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
 #include "record/document.h"
+#include "record/move_rows.h"
 #include "ui/board_overlay.h"
 #include "ui/command_ids.h"
 #include "ui/form_layout.h"
@@ -33,13 +34,6 @@ std::span<const unsigned char> ResourceBytes(HINSTANCE instance, int id, const w
         return {};
     }
     return {static_cast<const unsigned char*>(bytes), ::SizeofResource(instance, found)};
-}
-
-std::string ColumnLetter(int x) {
-    if (x < 1 || x > 8) {
-        return "?";
-    }
-    return std::string(1, static_cast<char>('A' + x - 1));
 }
 
 int Scaled(int pixels, double scale) {
@@ -585,9 +579,11 @@ void CLarkstonefoldView::SetUpMoveListColumns(const std::vector<std::string>& ti
 
 void CLarkstonefoldView::AddMoveRow(int moveIndex, int color, Move square) {
     HWND list = Control(IDC_MOVE_LIST);
-    const std::wstring texts[] = {Wide(std::to_string(moveIndex + 1)),
-                                  Wide(color == Black ? "黒" : "白"), Wide(ColumnLetter(square.x)),
-                                  Wide(std::to_string(square.y))};
+    const std::array<std::string, 4> cells = MoveRowTexts(moveIndex, color, square);
+    std::wstring texts[4];
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        texts[column] = Wide(cells[column]);
+    }
     const int row = MoveRowCount();
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -720,6 +716,7 @@ HMENU CLarkstonefoldView::CreateContextMenu() {
 }
 
 void CLarkstonefoldView::ShowContextMenu(POINT screen) {
+    m_controller.OnContextMenu();
     HMENU menu = CreateContextMenu();
     ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                      m_handle, nullptr);

@@ -353,6 +353,12 @@ void CMainFrame::ShowAboutBox() {
     ::ShowAboutBox(m_instance, m_handle);
 }
 
+void CMainFrame::ShowMainWindow() {
+    ::ShowWindow(m_handle, SW_SHOW);
+    ::UpdateWindow(m_handle);
+    RunIdlePass();
+}
+
 bool CMainFrame::StatusBarVisible() const {
     return m_statusBar != nullptr &&
            (::GetWindowLongPtrW(m_statusBar, GWL_STYLE) & WS_VISIBLE) != 0;

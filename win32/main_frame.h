@@ -61,6 +61,7 @@ class CMainFrame : public WindowSystem {
     std::string AskOpenFileName() override;
     std::string AskSaveFileName(const std::string& proposedName) override;
     void ShowAboutBox() override;
+    void ShowMainWindow() override;
     bool StatusBarVisible() const override;
     void SetStatusBarVisible(bool visible) override;
     void CloseMainWindow() override;

@@ -45,6 +45,9 @@ DialogRecorder::~DialogRecorder() {
     SetSaveFileDialog(m_previousSave);
 }
 
+ViewWithoutFrame::ViewWithoutFrame(CLarkstonefoldDoc& document)
+    : m_view(document, *this, m_recentStore, m_optionsStore) {}
+
 PrivateSettings::PrivateSettings() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
     SetSettingsFolder(m_folder.path());

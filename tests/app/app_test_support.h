@@ -14,7 +14,10 @@
 
 #include "app/file_dialogs.h"
 #include "app/larkstonefold_app.h"
+#include "app/larkstonefold_view.h"
 #include "flow/message.h"
+#include "ui/settings_store.h"
+#include "ui/window_system.h"
 
 // How many pixels of image have color (alpha ignored).
 int CountPixels(const QImage& image, QRgb color);
@@ -69,6 +72,40 @@ class PrivateSettings {
 
   private:
     QTemporaryDir m_folder;
+};
+
+// A view made on its own, without its frame: what the frame does for the view
+// (the form's first set-up, the overlay) comes back to it, there are no
+// dialogs, menus or clipboard, and the settings stay in memory.
+class ViewWithoutFrame : private WindowSystem {
+  public:
+    explicit ViewWithoutFrame(CLarkstonefoldDoc& document);
+    CLarkstonefoldView& View() { return m_view; }
+
+  private:
+    std::string AskOpenFileName() override { return {}; }
+    std::string AskSaveFileName(const std::string&) override { return {}; }
+    void ShowAboutBox() override {}
+    void ShowMainWindow() override {}
+    bool StatusBarVisible() const override { return true; }
+    void SetStatusBarVisible(bool) override {}
+    void CloseMainWindow() override {}
+    bool FileMenuEnabled() const override { return true; }
+    void ShowRecentFiles(const std::vector<std::string>&) override {}
+    std::string ClipboardText() override { return {}; }
+    void SetClipboardText(const std::string&) override {}
+    void SetCountTexts(const std::string& moves, const std::string& black,
+                       const std::string& white) override {
+        m_view.SetCountTexts(moves, black, white);
+    }
+    void SetUpMoveListColumns(const std::vector<std::string>& titles, int width) override {
+        m_view.SetUpMoveListColumns(titles, width);
+    }
+    void RedrawBoardOverlay() override { m_view.RedrawBoardOverlay(); }
+
+    MemorySettingsStore m_recentStore;
+    MemorySettingsStore m_optionsStore;
+    CLarkstonefoldView m_view;
 };
 
 // The application after start-up with an empty record, as with no argument.

@@ -21,11 +21,11 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/resource_ids.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
 #include "game_test_support.h"
 #include "record/transcript.h"
+#include "ui/command_ids.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     const QPoint d3 = SquareCenter({4, 3});
     const QRgb before = View().grab().toImage().pixel(d3);
     Item(*Menu(), "legalMoves")->trigger();
-    EXPECT_TRUE(View().Options().showLegalMoves);
+    EXPECT_TRUE(Controller().Options().showLegalMoves);
     EXPECT_NE(View().grab().toImage().pixel(d3), before) << "d3 is marked";
     const QPoint a1 = SquareCenter({1, 1});
     EXPECT_EQ(View().grab().toImage().pixel(a1), View().ComposeBoardImage().pixel(a1));
@@ -153,10 +153,10 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     EXPECT_EQ(View().LastComposedImage().pixel(d3), before);
 
     Item(*Menu(), "level2")->trigger();
-    EXPECT_EQ(View().m_game.m_level, 2);
+    EXPECT_EQ(Controller().Game().m_level, 2);
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(View().Options().showLegalMoves);
-    EXPECT_EQ(View().m_game.m_level, 2);
+    EXPECT_TRUE(Controller().Options().showLegalMoves);
+    EXPECT_EQ(Controller().Game().m_level, 2);
     EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
 }
 
@@ -181,8 +181,8 @@ TEST_F(ContextMenuTest, SettingsFilesThatAreNotRegularFilesMeanTheDefaults) {
     }
 
     ASSERT_TRUE(Start());
-    EXPECT_EQ(View().m_game.m_level, 4);
-    EXPECT_FALSE(View().Options().showLegalMoves);
+    EXPECT_EQ(Controller().Game().m_level, 4);
+    EXPECT_FALSE(Controller().Options().showLegalMoves);
     EXPECT_TRUE(m_app->RecentFiles().Files().empty());
     Item(*Menu(), "level5")->trigger();
     m_app.reset();
@@ -198,10 +198,10 @@ TEST_F(ContextMenuTest, AHintShowsOverThePictureUntilTheMove) {
     const QImage before = View().grab().toImage();
     Item(*Menu(), "hint")->trigger();
     EXPECT_FALSE(Enabled(*Menu(), "hint")) << "one at a time";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !View().HintRunning(); }, 30000));
-    ASSERT_EQ(View().Hints().size(), 4u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Controller().Play().HintRunning(); }, 30000));
+    ASSERT_EQ(Controller().Hints().size(), 4u);
     const QImage shown = View().grab().toImage();
-    for (const MoveValue& hint : View().Hints()) {
+    for (const MoveValue& hint : Controller().Hints()) {
         const QPoint centre = SquareCenter(hint.move);
         EXPECT_NE(shown.copy(centre.x() - 15, centre.y() - 8, 30, 16),
                   before.copy(centre.x() - 15, centre.y() - 8, 30, 16))
@@ -211,7 +211,7 @@ TEST_F(ContextMenuTest, AHintShowsOverThePictureUntilTheMove) {
         << "the picture the game draws is the board alone";
 
     Click({4, 3});
-    EXPECT_TRUE(View().Hints().empty());
+    EXPECT_TRUE(Controller().Hints().empty());
     ASSERT_TRUE(WaitForTurnEnd());
 }
 
@@ -241,8 +241,8 @@ TEST_F(ContextMenuTest, CopyAndPasteTheGameAsAMoveList) {
     EXPECT_EQ(Document().GetTitle(), "棋譜");
     EXPECT_TRUE(Document().GetPathName().empty());
     EXPECT_EQ(ListRows(), 5);
-    EXPECT_EQ(View().m_game.m_replayPos, 0);
-    EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+    EXPECT_EQ(Controller().Game().m_replayPos, 0);
+    EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
     EXPECT_EQ(g_modeText.Get(), "棋譜モード");
 
     // A text that is not a game names its first bad move and changes nothing.

@@ -5,6 +5,7 @@
 #include "app/larkstonefold_app.h"
 #include "app_test_support.h"
 #include "engine/fast/learned_value.h"
+#include "ui/window_controller.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
-#include "app/resource_ids.h"
 #include "app_test_support.h"
 #include "record/document.h"
+#include "ui/command_ids.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(DocumentsTest, OpenReadsTheRecordAndRunsTheInitialUpdate) {
     EXPECT_EQ(m_app->Document()->m_moveCount, 1);
     EXPECT_EQ(m_app->Document()->m_moveX[0], 4);
     EXPECT_EQ(m_app->RecentFiles().Files(), std::vector<std::string>{Canonical("one.dat")});
-    EXPECT_TRUE(m_frame->View()->m_controlsReady);
+    EXPECT_TRUE(m_frame->Controller().ControlsReady());
 }
 
 TEST_F(DocumentsTest, DamagedRecordsShowTheirMessagesAndNeverCrash) {
@@ -268,31 +268,4 @@ TEST_F(DocumentsTest, ANameThatIsNotUtf8OpensFromEveryWayIn) {
     EXPECT_EQ(m_app->Document()->m_moveCount, 1);
     EXPECT_EQ(m_app->Document()->GetPathName(), path);
     EXPECT_TRUE(m_messages.m_texts.empty()) << m_messages.m_texts[0];
-}
-
-TEST(CommandLine, OneRecordAtMostAndNoUnknownOptions) {
-    using Action = CommandLineInfo::Action;
-    struct Case {
-        std::vector<std::string> arguments;
-        Action action;
-        const char* fileName;
-    };
-    const Case cases[] = {
-        {{}, Action::FileNew, ""},
-        {{"game.dat"}, Action::FileOpen, "game.dat"},
-        {{"-"}, Action::FileOpen, "-"},
-        {{"--help"}, Action::ShowHelp, ""},
-        {{"a.dat", "b.dat"}, Action::Wrong, ""},
-        {{"--bogus"}, Action::Wrong, ""},
-    };
-    for (const Case& c : cases) {
-        const CommandLineInfo info = ParseCommandLine(c.arguments);
-        EXPECT_EQ(info.m_action, c.action) << testing::PrintToString(c.arguments);
-        if (c.action == Action::FileOpen) {
-            EXPECT_EQ(info.m_fileName, c.fileName);
-        }
-        if (c.action == Action::Wrong) {
-            EXPECT_FALSE(info.m_error.empty());
-        }
-    }
 }

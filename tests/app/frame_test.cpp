@@ -16,10 +16,10 @@
 #include "app/about_dialog.h"
 #include "app/larkstonefold_view.h"
 #include "app/main_frame.h"
-#include "app/resource_ids.h"
 #include "app_test_support.h"
 #include "flow/shared_state.h"
 #include "record/document.h"
+#include "ui/command_ids.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     Type(Qt::CTRL | Qt::Key_S);
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_proposedName, QStringLiteral("棋譜.dat"));
-    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
+    EXPECT_FALSE(m_frame->Controller().Game().m_gameRunning);
 
     // The game menu's labels are no keys; the edit and pane keys reach
     // nothing.
@@ -174,7 +174,7 @@ TEST_F(FrameTest, CtrlSSavesAndNeverStartsAGame) {
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
     EXPECT_EQ(m_dialogs.m_openCalls, 0);
     EXPECT_TRUE(m_messages.m_texts.empty());
-    EXPECT_FALSE(m_frame->View()->m_game.m_gameRunning);
+    EXPECT_FALSE(m_frame->Controller().Game().m_gameRunning);
 
     Type(Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(m_dialogs.m_openCalls, 1);

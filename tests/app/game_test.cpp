@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/resource_ids.h"
 #include "app/stone_sound.h"
 #include "flow/shared_state.h"
 #include "game_test_support.h"
 #include "record/record_replay.h"
+#include "ui/command_ids.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(GameWindowTest, WholeGamesByMouseClicks) {
         EXPECT_TRUE(CommandEnabled(ID_GAME_RECORD));
         EXPECT_TRUE(CommandEnabled(ID_FILE_OPEN));
 
-        const Board& board = View().m_game.m_board;
+        const Board& board = Controller().Game().m_board;
         EXPECT_TRUE(board.IsGameOver());
         ASSERT_EQ(Document().m_moveCount, board.m_moveNumber);
         ASSERT_EQ(ListRows(), board.m_moveNumber);
@@ -83,7 +83,7 @@ TEST_F(GameWindowTest, ClicksOutsideTheFieldAreIgnored) {
         QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, point);
     }
     QTest::mouseClick(&View(), Qt::RightButton, Qt::NoModifier, SquareCenter({4, 3}));
-    EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+    EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
     EXPECT_EQ(ListRows(), 0);
     // The top left pixel of D3 is D3.
     QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, QPoint(24 + 3 * 48, 24 + 2 * 48));
@@ -97,7 +97,7 @@ TEST_F(GameWindowTest, StopWhileTheComputerThinks) {
         const bool stopped = answer == MessageAnswer::Ok;
         SCOPED_TRACE(stopped ? "OK" : "Cancel");
         ASSERT_TRUE(Start());
-        View().m_game.m_computer.m_midgameDepth = 2;
+        Controller().Game().m_computer.m_midgameDepth = 2;
         ThinkingGate gate;
         NewGame("COMPUTER");
         ASSERT_TRUE(gate.WaitUntilReached());
@@ -117,7 +117,7 @@ TEST_F(GameWindowTest, StopWhileTheComputerThinks) {
         Frame().RunIdlePass();
         if (stopped) {
             // The cut-short search placed no stone, and nothing shows one.
-            EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+            EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
             EXPECT_EQ(Document().m_moveCount, 0);
             EXPECT_EQ(ListRows(), 0);
             EXPECT_EQ(Counts(), QStringList({"0 ", "2 ", "2 "}));
@@ -140,16 +140,16 @@ TEST_F(GameWindowTest, StopWhileTheComputerThinks) {
 }
 
 TEST_F(GameWindowTest, ClosingWhileTheComputerThinksEndsTheTurn) {
-    View().m_game.m_computer.m_midgameDepth = 60;
+    Controller().Game().m_computer.m_midgameDepth = 60;
     ThinkingGate gate;
     NewGame("COMPUTER");
     ASSERT_TRUE(gate.WaitUntilReached());
     // Searching 60 deep, nothing but the close ends the turn.
     gate.Release();
     EXPECT_TRUE(Frame().close());
-    EXPECT_FALSE(View().ComputerTurnRunning());
+    EXPECT_FALSE(Controller().Play().ComputerTurnRunning());
     EXPECT_FALSE(g_gameStepLock.IsLocked());
-    EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+    EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
     EXPECT_EQ(Document().m_moveCount, 0);
     EXPECT_TRUE(m_messages.m_messages.empty());
     m_app.reset();
@@ -182,7 +182,8 @@ TEST_F(GameWindowTest, CtrlSSavesInThePlayersTurn) {
     EXPECT_EQ(saved.m_moveCount, 2);
     EXPECT_EQ(saved.m_moveX[0], 4);
     // The record has its path now: the next Ctrl+S writes it without asking.
-    Click(View().m_game.m_board.m_legalMoves[View().m_game.m_board.m_moveNumber].front());
+    Click(
+        Controller().Game().m_board.m_legalMoves[Controller().Game().m_board.m_moveNumber].front());
     ASSERT_TRUE(WaitForTurnEnd());
     QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_dialogs.m_saveCalls, 1);
@@ -195,9 +196,10 @@ TEST_F(GameWindowTest, CtrlSSavesInThePlayersTurn) {
     EXPECT_EQ(Document().GetPathName(), path.toStdString());
 
     // While the computer decides, nothing is saved.
-    View().m_game.m_computer.m_midgameDepth = 2;
+    Controller().Game().m_computer.m_midgameDepth = 2;
     ThinkingGate gate;
-    Click(View().m_game.m_board.m_legalMoves[View().m_game.m_board.m_moveNumber].front());
+    Click(
+        Controller().Game().m_board.m_legalMoves[Controller().Game().m_board.m_moveNumber].front());
     ASSERT_TRUE(gate.WaitUntilReached());
     EXPECT_FALSE(CommandEnabled(ID_FILE_SAVE));
     EXPECT_FALSE(CommandEnabled(ID_FILE_SAVE_AS));
@@ -213,13 +215,13 @@ TEST_F(GameWindowTest, RecordModeReplaysTheFinishedGameByItsButtons) {
     NewGame("PLAYER");
     PlayToTheEnd();
     ASSERT_FALSE(HasFatalFailure());
-    const std::string final = View().m_game.m_board.ToText();
+    const std::string final = Controller().Game().m_board.ToText();
     const QStringList finalCounts = Counts();
     const int entries = Document().m_moveCount;
 
     Frame().OnCommand(ID_GAME_RECORD);
     Frame().RunIdlePass();
-    EXPECT_EQ(View().m_game.m_board.ToText(), Board().ToText());
+    EXPECT_EQ(Controller().Game().m_board.ToText(), Board().ToText());
     EXPECT_EQ(Counts(), QStringList({"0 ", "2 ", "2 "}));
     EXPECT_EQ(Frame().StatusPane()->text(), QStringLiteral(" "));
     EXPECT_EQ(Frame().ModePane()->text(), QStringLiteral("棋譜モード"));
@@ -231,7 +233,7 @@ TEST_F(GameWindowTest, RecordModeReplaysTheFinishedGameByItsButtons) {
         EXPECT_EQ(SelectedRow(), i);
     }
     EXPECT_TRUE(View().m_listMoves->hasFocus() || !View().isActiveWindow());
-    EXPECT_EQ(View().m_game.m_board.ToText(), final);
+    EXPECT_EQ(Controller().Game().m_board.ToText(), final);
     EXPECT_EQ(Counts(), finalCounts);
 
     QTest::mouseClick(View().m_btnBack, Qt::LeftButton);
@@ -257,7 +259,7 @@ TEST_F(GameWindowTest, RecordNamedOnTheCommandLineOpensIntoRecordMode) {
     commandLine.m_fileName = path.toStdString();
     ASSERT_TRUE(Start(commandLine));
 
-    EXPECT_TRUE(View().m_game.m_recordMode);
+    EXPECT_TRUE(Controller().Game().m_recordMode);
     EXPECT_EQ(View().m_comboFirstPlayer->currentText(), QStringLiteral("COMPUTER"));
     EXPECT_EQ(ListRows(), 5);
     EXPECT_EQ(View().m_listMoves->verticalScrollBar()->value(), 0);

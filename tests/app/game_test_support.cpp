@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/resource_ids.h"
 #include "flow/board_geometry.h"
 #include "flow/shared_state.h"
+#include "ui/command_ids.h"
 
 ThinkingGate::ThinkingGate() {
     SetUserInterfaceWakeUp([this] {
@@ -86,9 +86,9 @@ bool GameWindowTest::Start(const CommandLineInfo& commandLine) {
 }
 
 void GameWindowTest::UseQuickComputer() {
-    View().m_game.m_computer.m_midgameDepth = 1;
-    View().m_game.m_computer.m_wldFromMove = 61;
-    View().m_game.m_computer.m_perfectFromMove = 61;
+    Controller().Game().m_computer.m_midgameDepth = 1;
+    Controller().Game().m_computer.m_wldFromMove = 61;
+    Controller().Game().m_computer.m_perfectFromMove = 61;
 }
 
 void GameWindowTest::NewGame(const QString& firstPlayer) {
@@ -101,16 +101,16 @@ void GameWindowTest::Click(Move square) {
 }
 
 bool GameWindowTest::WaitForTurnEnd() {
-    return ProcessEventsUntil([this] { return !View().ComputerTurnRunning(); });
+    return ProcessEventsUntil([this] { return !Controller().Play().ComputerTurnRunning(); });
 }
 
 void GameWindowTest::PlayToTheEnd() {
     for (int turn = 0; turn <= 60; ++turn) {
         ASSERT_TRUE(WaitForTurnEnd());
-        if (!View().m_game.m_gameRunning) {
+        if (!Controller().Game().m_gameRunning) {
             return;
         }
-        const Board& board = View().m_game.m_board;
+        const Board& board = Controller().Game().m_board;
         ASSERT_EQ(board.m_sideToMove, -board.m_computerColor) << "not the player's turn";
         const std::vector<Move>& moves = board.m_legalMoves[board.m_moveNumber];
         ASSERT_FALSE(moves.empty()) << board.ToText();

@@ -57,6 +57,7 @@ class GameWindowTest : public testing::Test {
 
     CMainFrame& Frame() const { return *m_app->MainFrame(); }
     CLarkstonefoldView& View() const { return *Frame().View(); }
+    WindowController& Controller() const { return Frame().Controller(); }
     CLarkstonefoldDoc& Document() const { return *m_app->Document(); }
 
     // Shallow and never solving the endgame: whole games take milliseconds.

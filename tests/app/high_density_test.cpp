@@ -44,7 +44,8 @@ class HighDensityTest : public testing::Test {
 
     MessageRecorder m_messages;
     CLarkstonefoldDoc m_document;
-    CLarkstonefoldView m_view{m_document};
+    ViewWithoutFrame m_frameless{m_document};
+    CLarkstonefoldView& m_view = m_frameless.View();
 };
 
 }  // namespace
@@ -87,7 +88,7 @@ TEST(HighDensityPictures, FieldGridAndBorderLieWhereTheyLieAtScaleOne) {
 }
 
 TEST_F(HighDensityTest, BoardIsComposedFromThePicturesAtTwiceTheSize) {
-    ASSERT_TRUE(m_view.m_game.m_board.PlayMove(Move{6, 5}));  // black F5 flips E5
+    ASSERT_TRUE(m_view.Controller().Game().m_board.PlayMove(Move{6, 5}));  // black F5 flips E5
     m_view.DrawBoard();
     const QImage picture = m_view.LastComposedImage();
     EXPECT_EQ(picture.size(), QSize(864, 864));

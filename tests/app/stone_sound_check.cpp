@@ -285,8 +285,11 @@ int Analyze(const char* path) {
         std::fprintf(stderr, "stone_sound_check: the stone sound is not in the program\n");
         return 2;
     }
-    const std::optional<PcmWave> wave = ReadPcmWave(waveFile.readAll());
-    if (!wave || wave->format.sampleRate() != kRate || wave->format.channelCount() != kChannels) {
+    const QByteArray waveBytes = waveFile.readAll();
+    const std::optional<PcmWave> wave =
+        ReadPcmWave({reinterpret_cast<const unsigned char*>(waveBytes.constData()),
+                     static_cast<std::size_t>(waveBytes.size())});
+    if (!wave || wave->sampleRate != kRate || wave->channels != kChannels) {
         std::fprintf(
             stderr, "stone_sound_check: the stone sound is not 16-bit, 2 channels, %d Hz\n", kRate);
         return 2;

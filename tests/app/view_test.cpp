@@ -44,7 +44,8 @@ class ViewTest : public testing::Test {
 
     MessageRecorder m_messages;
     CLarkstonefoldDoc m_document;
-    CLarkstonefoldView m_view{m_document};
+    ViewWithoutFrame m_frameless{m_document};
+    CLarkstonefoldView& m_view = m_frameless.View();
 };
 
 }  // namespace
@@ -52,11 +53,11 @@ class ViewTest : public testing::Test {
 TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
     ASSERT_NE(m_view.m_comboFirstPlayer, nullptr);
     EXPECT_EQ(m_view.size(), QSize(604, 432));
-    EXPECT_FALSE(m_view.m_controlsReady == false);
-    EXPECT_FALSE(m_view.m_game.m_gameRunning);
-    EXPECT_FALSE(m_view.m_game.m_recordMode);
-    EXPECT_EQ(m_view.m_game.m_firstPlayer, -1);
-    EXPECT_EQ(m_view.m_game.m_replayPos, 0);
+    EXPECT_FALSE(m_view.Controller().ControlsReady() == false);
+    EXPECT_FALSE(m_view.Controller().Game().m_gameRunning);
+    EXPECT_FALSE(m_view.Controller().Game().m_recordMode);
+    EXPECT_EQ(m_view.Controller().Game().m_firstPlayer, -1);
+    EXPECT_EQ(m_view.Controller().Game().m_replayPos, 0);
 
     QComboBox* combo = m_view.m_comboFirstPlayer;
     EXPECT_TRUE(combo->isEditable());
@@ -147,7 +148,8 @@ TEST_F(ViewTest, InitialUpdateSetsUpTheControlsOnceOnly) {
 
 TEST_F(ViewTest, FirstInitialUpdateBlanksTheModeText) {
     CLarkstonefoldDoc document;
-    CLarkstonefoldView view(document);
+    ViewWithoutFrame frameless(document);
+    CLarkstonefoldView& view = frameless.View();
     EXPECT_EQ(view.m_editMoveCount, nullptr);
     g_modeText.Set("x");
     view.OnInitialUpdate();
@@ -183,7 +185,7 @@ TEST_F(ViewTest, MoveRowsAndCountBoxes) {
     }
 
     std::string error;
-    ASSERT_TRUE(m_view.m_game.m_board.SetUpFromText(
+    ASSERT_TRUE(m_view.Controller().Game().m_board.SetUpFromText(
         std::string(8, 'X') + std::string(8, 'O') + std::string(48, '-') + " X", error))
         << error;
     m_view.ShowCounts();
@@ -231,7 +233,7 @@ TEST_F(ViewTest, OnAnOrdinaryScreenTheBoardIsOnePixelPerPixel) {
 }
 
 TEST_F(ViewTest, MarkFollowsTheStonePlacedLast) {
-    Board& board = m_view.m_game.m_board;
+    Board& board = m_view.Controller().Game().m_board;
     ASSERT_TRUE(board.PlayMove(Move{6, 5}));  // black F5 flips E5
     m_view.DrawBoard();
     QImage picture = m_view.LastComposedImage();
@@ -262,7 +264,7 @@ TEST_F(ViewTest, CornerStoneEndsOnTheLastPixelOfTheField) {
     const std::string empty(8, '-');
     const std::string position =
         empty + empty + empty + "---OX---" + "---XO---" + empty + empty + "------OX" + " X";
-    ASSERT_TRUE(m_view.m_game.m_board.SetUpFromText(position, error)) << error;
+    ASSERT_TRUE(m_view.Controller().Game().m_board.SetUpFromText(position, error)) << error;
     m_view.DrawBoard();
     const QImage picture = m_view.LastComposedImage();
     EXPECT_EQ(Block(picture, 361, 361), StoneFrame(2));

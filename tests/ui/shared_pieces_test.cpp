@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/board_overlay.h"
@@ -49,8 +51,13 @@ TEST(SaveAsNames, AnExtensionIsAddedOnlyWhereThereIsNone) {
         {"game.", "game.dat"},
         {"game.dat", "game.dat"},
         {"game.kifu", "game.kifu"},
-        {"C:\\棋譜.d\\対局", "C:\\棋譜.d\\対局.dat"},
         {"/tmp/a.b/c", "/tmp/a.b/c.dat"},
+#if defined(_WIN32)
+        {"C:\\棋譜.d\\対局", "C:\\棋譜.d\\対局.dat"},
+#else
+        // A backslash is part of a name.
+        {"/tmp/棋譜.d\\対局", "/tmp/棋譜.d\\対局"},
+#endif
     };
     for (const auto& [typed, saved] : cases) {
         EXPECT_EQ(WithRecordExtension(typed), saved) << typed;
@@ -121,56 +128,135 @@ TEST(BoardOverlay, HintsSayTheValueWithItsSignInTheirSquare) {
     EXPECT_EQ(mark.centreY2, 2 * (24 + 2 * 48 + 24) - 1);
 }
 
-std::vector<unsigned char> LittleEndian(std::uint32_t value, int bytes) {
-    std::vector<unsigned char> out;
+using Bytes = std::vector<unsigned char>;
+
+Bytes LittleEndian(std::uint32_t value, int bytes) {
+    Bytes out;
     for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
     }
     return out;
 }
 
-std::vector<unsigned char> Wave(int tag, int channels, int bits,
-                                const std::vector<std::int16_t>& samples, int declaredExtra = 0) {
-    std::vector<unsigned char> format;
-    for (const auto& part : {LittleEndian(tag, 2), LittleEndian(channels, 2),
-                             LittleEndian(44100, 4), LittleEndian(44100 * channels * bits / 8, 4),
-                             LittleEndian(channels * bits / 8, 2), LittleEndian(bits, 2)}) {
-        format.insert(format.end(), part.begin(), part.end());
-    }
-    std::vector<unsigned char> data;
-    for (const std::int16_t sample : samples) {
-        const auto bytes = LittleEndian(static_cast<std::uint16_t>(sample), 2);
-        data.insert(data.end(), bytes.begin(), bytes.end());
-    }
-    std::vector<unsigned char> file = {'R', 'I', 'F', 'F', 0,   0,   0,   0,
-                                       'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-    const auto size = LittleEndian(static_cast<std::uint32_t>(format.size()), 4);
-    file.insert(file.end(), size.begin(), size.end());
-    file.insert(file.end(), format.begin(), format.end());
-    for (const char c : {'d', 'a', 't', 'a'}) {
-        file.push_back(static_cast<unsigned char>(c));
-    }
-    const auto dataSize = LittleEndian(static_cast<std::uint32_t>(data.size() + declaredExtra), 4);
-    file.insert(file.end(), dataSize.begin(), dataSize.end());
-    file.insert(file.end(), data.begin(), data.end());
-    return file;
+Bytes operator+(Bytes left, const Bytes& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
 }
 
-TEST(StoneSoundMix, ReadsSixteenBitPcmOnly) {
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// A chunk padded to an even length, claiming its size or declared.
+Bytes Chunk(const char* id, const Bytes& body, std::optional<std::uint32_t> declared = {}) {
+    Bytes chunk = Text(id) +
+                  LittleEndian(declared.value_or(static_cast<std::uint32_t>(body.size())), 4) +
+                  body;
+    if (body.size() % 2 != 0) {
+        chunk.push_back(0);
+    }
+    return chunk;
+}
+
+Bytes Format(int tag, int channels, int bits) {
+    const int blockAlign = channels * bits / 8;
+    return Chunk("fmt ", LittleEndian(tag, 2) + LittleEndian(channels, 2) + LittleEndian(44100, 4) +
+                             LittleEndian(44100 * blockAlign, 4) + LittleEndian(blockAlign, 2) +
+                             LittleEndian(bits, 2));
+}
+
+Bytes Riff(const Bytes& chunks) {
+    return Text("RIFF") + LittleEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) +
+           Text("WAVE") + chunks;
+}
+
+Bytes Samples(const std::vector<std::int16_t>& samples) {
+    Bytes data;
+    for (const std::int16_t sample : samples) {
+        data = data + LittleEndian(static_cast<std::uint16_t>(sample), 2);
+    }
+    return data;
+}
+
+TEST(StoneSoundMix, ReadsSixteenBitPcmWavesAsTheyAreWritten) {
     const std::vector<std::int16_t> frames = {1, -1, 2, -2, 3, -3};
-    const auto read = ReadPcmWave(Wave(1, 2, 16, frames));
+    const auto read = ReadPcmWave(Riff(Format(1, 2, 16) + Chunk("data", Samples(frames))));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->channels, 2);
     EXPECT_EQ(read->sampleRate, 44100);
     EXPECT_EQ(read->samples, frames);
-    // A data chunk that claims more than the file holds keeps what is there;
-    // a half frame at the end is dropped.
-    EXPECT_EQ(ReadPcmWave(Wave(1, 2, 16, frames, 400))->samples, frames);
-    EXPECT_EQ(ReadPcmWave(Wave(1, 2, 16, {1, -1, 2}))->samples, (std::vector<std::int16_t>{1, -1}));
-    EXPECT_FALSE(ReadPcmWave(Wave(3, 2, 16, frames))) << "not PCM";
-    EXPECT_FALSE(ReadPcmWave(Wave(1, 2, 8, frames))) << "8 bits";
-    EXPECT_FALSE(ReadPcmWave(Wave(1, 2, 16, {}))) << "no frame";
-    EXPECT_FALSE(ReadPcmWave(std::vector<unsigned char>{'R', 'I', 'F', 'F'}));
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::int16_t> samples;
+    };
+    const Bytes data = Samples(frames);
+    const Case cases[] = {
+        {"an odd-sized chunk before, padded",
+         Riff(Chunk("LIST", Text("abc")) + Format(1, 2, 16) + Chunk("data", data)), frames},
+        {"a data chunk that claims more than the file holds keeps what is there",
+         Riff(Format(1, 2, 16) +
+              Chunk("data", data, static_cast<std::uint32_t>(data.size() + 400))),
+         frames},
+        {"a half frame at the end is dropped",
+         Riff(Format(1, 2, 16) + Chunk("data", Samples({1, -1, 2}))),
+         {1, -1}},
+        {"data cut short keeps its whole frames",
+         Riff(Format(1, 2, 16) + Chunk("data", Bytes(data.begin(), data.begin() + 10), 1000)),
+         {1, -1, 2, -2}},
+        {"mono", Riff(Format(1, 1, 16) + Chunk("data", data)), frames},
+    };
+    for (const Case& c : cases) {
+        const auto wave = ReadPcmWave(c.bytes);
+        ASSERT_TRUE(wave) << c.what;
+        EXPECT_EQ(wave->samples, c.samples) << c.what;
+    }
+}
+
+TEST(StoneSoundMix, RefusesWhatItCannotPlay) {
+    const Bytes data = Chunk("data", Samples({1, -1, 2, -2}));
+    const std::pair<const char*, Bytes> cases[] = {
+        {"empty", Bytes()},
+        {"only the RIFF tag", Text("RIFF")},
+        {"not a wave", Text("RIFF") + LittleEndian(4, 4) + Text("AVI ")},
+        {"no format before the data", Riff(data + Format(1, 2, 16))},
+        {"no data", Riff(Format(1, 2, 16))},
+        {"8 bits", Riff(Format(1, 2, 8) + data)},
+        {"not PCM", Riff(Format(3, 2, 16) + data)},
+        {"no channels", Riff(Format(1, 0, 16) + data)},
+        {"format cut short", Riff(Chunk("fmt ", LittleEndian(1, 2)) + data)},
+        {"no frame", Riff(Format(1, 2, 16) + Chunk("data", {}))},
+        {"less than a frame", Riff(Format(1, 2, 16) + Chunk("data", Text("abc")))},
+        {"a chunk claiming 4 GiB",
+         Riff(Chunk("LIST", Text("ab"), 0xFFFFFFFFu) + Format(1, 2, 16) + data)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_FALSE(ReadPcmWave(bytes)) << what;
+    }
+}
+
+TEST(StoneSoundMix, APlayComesOutOnceWholeThenSilence) {
+    const auto render = [](OverlappingPlays& plays, std::size_t samples) {
+        // What the buffer held before is never heard.
+        std::vector<std::int16_t> out(samples, 12345);
+        plays.Render(out);
+        return out;
+    };
+    OverlappingPlays plays({1, -1, 2, -2, 3, -3, 4, -4, 5, -5}, 2);
+    EXPECT_FALSE(plays.Sounding());
+    EXPECT_EQ(render(plays, 4), (std::vector<std::int16_t>{0, 0, 0, 0}));
+    plays.Start();
+    EXPECT_TRUE(plays.Sounding());
+    std::vector<std::int16_t> heard;
+    // Blocks that end mid-sound and one that runs past its end.
+    for (const std::size_t samples : {4u, 2u, 6u, 4u}) {
+        const std::vector<std::int16_t> block = render(plays, samples);
+        heard.insert(heard.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(heard,
+              (std::vector<std::int16_t>{1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(plays.Sounding());
 }
 
 TEST(StoneSoundMix, OverlappingPlaysAreAddedWholeAndClipped) {
@@ -192,6 +278,16 @@ TEST(StoneSoundMix, OverlappingPlaysAreAddedWholeAndClipped) {
     plays.Render(out);
     EXPECT_EQ(out[1], 32767);
     EXPECT_EQ(out[0], static_cast<std::int16_t>(1000 * OverlappingPlays::kMostAtOnce));
+
+    // Both ways.
+    OverlappingPlays loud({30000, -30000, 20000, -20000}, 2);
+    loud.Start();
+    out.assign(2, 0);
+    loud.Render(out);
+    loud.Start();
+    out.assign(4, 0);
+    loud.Render(out);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{32767, -32768, 20000, -20000}));
 
     // A play asked for later begins later, even within one block.
     OverlappingPlays stereo({1, -1, 2, -2}, 2);

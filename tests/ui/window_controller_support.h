@@ -59,6 +59,10 @@ class FakeSystem : public WindowSystem {
         return Next(m_saveAnswers);
     }
     void ShowAboutBox() override { ++m_aboutBoxes; }
+    void ShowMainWindow() override {
+        ++m_windowShows;
+        m_messagesBeforeShown = m_window->m_messages.size();
+    }
     bool StatusBarVisible() const override { return m_statusBar; }
     void SetStatusBarVisible(bool visible) override { m_statusBar = visible; }
     void CloseMainWindow() override { ++m_closes; }
@@ -83,6 +87,9 @@ class FakeSystem : public WindowSystem {
     int m_saveCalls = 0;
     std::vector<std::string> m_proposedNames;
     int m_aboutBoxes = 0;
+    int m_windowShows = 0;
+    // How many messages the window had shown when it was shown itself.
+    std::size_t m_messagesBeforeShown = 0;
     bool m_statusBar = true;
     int m_closes = 0;
     std::vector<std::string> m_recent;

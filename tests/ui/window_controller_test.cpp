@@ -198,6 +198,7 @@ TEST_F(WindowControllerTest, RecentFilesAreMostRecentFirstAndSurviveARestart) {
 TEST_F(WindowControllerTest, CommandLineOpensTheRecordIntoRecordModeOrFails) {
     WriteFile(InFolder("棋譜.dat"), OneMoveRecord());
     ASSERT_TRUE(Start(ParseCommandLine({InFolder("棋譜.dat")})));
+    EXPECT_EQ(m_system.m_windowShows, 1);
     EXPECT_EQ(m_document.m_moveCount, 1);
     EXPECT_TRUE(Game().m_recordMode);
     EXPECT_EQ(Window().m_rows.size(), 1u);
@@ -205,12 +206,40 @@ TEST_F(WindowControllerTest, CommandLineOpensTheRecordIntoRecordModeOrFails) {
     EXPECT_EQ(m_system.m_recent, std::vector<std::string>{Kept("棋譜.dat")});
 
     EXPECT_FALSE(Start(ParseCommandLine({InFolder("missing.dat")})));
+    EXPECT_EQ(m_system.m_windowShows, 1) << "the window is never shown";
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("missing.dat"), std::string::npos);
 
     // A header that is not a record's is no failure: the program starts.
     WriteFile(InFolder("other.txt"), "\x05hello, not a record");
     EXPECT_TRUE(Start(ParseCommandLine({InFolder("other.txt")})));
+}
+
+// Outside Windows a file's name is any bytes: one that is not UTF-8 reaches
+// the file layer byte for byte from the command line, from the recent files
+// (also after a restart) and from a drop.
+TEST_F(WindowControllerTest, ANameThatIsNotUtf8OpensFromEveryWayIn) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "names are UTF-16 here, and UTF-8 inside the program";
+#else
+    const std::string path = m_folder.string() + "/\xFF\xFE-棋譜.dat";
+    WriteFile(path, OneMoveRecord());
+    ASSERT_TRUE(Start(ParseCommandLine({path})));
+    EXPECT_EQ(m_document.GetPathName(), path);
+    EXPECT_EQ(m_system.m_recent, std::vector<std::string>{path});
+
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_system.m_recent, std::vector<std::string>{path});
+    Controller().OnCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(m_document.m_moveCount, 1);
+    EXPECT_EQ(m_document.GetPathName(), path);
+
+    Controller().OnCommand(ID_FILE_NEW);
+    EXPECT_TRUE(Controller().OnDropFiles({path}));
+    EXPECT_EQ(m_document.m_moveCount, 1);
+    EXPECT_EQ(m_document.GetPathName(), path);
+    EXPECT_TRUE(m_messages.empty());
+#endif
 }
 
 TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
@@ -265,10 +294,24 @@ TEST_F(WindowControllerTest, OptionsAreKeptAndMarksShowInThePlayersTurnOnly) {
     EXPECT_TRUE(Controller().Options().showLegalMoves);
     EXPECT_TRUE(Checked(ID_CONTEXT_LEGAL_MOVES));
     EXPECT_EQ(Game().m_level, 2);
-    // Anything out of range stored reads as the standard level.
-    for (const char* stored : {"0", "7", "two", "3x"}) {
+    // An options file edited by hand: blanks and a plus sign around the
+    // level are allowed, anything else out of range reads as the standard
+    // level; a switch is on unless it says no.
+    const std::pair<const char*, int> levels[] = {
+        {"0", 4},   {"7", 4},   {"two", 4},  {"3x", 4}, {"", 4},
+        {"+-3", 4}, {"3.0", 4}, {" 3\t", 3}, {"+5", 5}, {"06", 6},
+    };
+    for (const auto& [stored, level] : levels) {
         m_optionsStore.Write("computer", "level", stored);
-        EXPECT_EQ(ProgramOptions::Load(m_optionsStore).level, 4) << stored;
+        EXPECT_EQ(ProgramOptions::Load(m_optionsStore).level, level) << stored;
+    }
+    const std::pair<const char*, bool> switches[] = {
+        {"true", true}, {"false", false}, {"FALSE", false}, {"0", false},
+        {"", false},    {"1", true},      {"yes", true},
+    };
+    for (const auto& [stored, on] : switches) {
+        m_optionsStore.Write("board", "showLegalMoves", stored);
+        EXPECT_EQ(ProgramOptions::Load(m_optionsStore).showLegalMoves, on) << stored;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "flow/shared_state.h"
@@ -162,12 +163,15 @@ TEST_F(ViewTest, MoveRowsAndCountBoxes) {
         {59, 1, 8, 8, {"60", "黒", "H", "8"}},
         // Anything but black reads as white.
         {10, 0, 1, 1, {"11", "白", "A", "1"}},
+        // What only a damaged record holds: the largest index, a column off
+        // the board.
+        {2147483647, 1, 9, -3, {"2147483648", "黒", "?", "-3"}},
     };
     for (const Row& row : rows) {
         View().AddMoveRow(row.index, row.color, Move{row.x, row.y});
     }
-    ASSERT_EQ(ListRows(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(ListRows(), static_cast<int>(std::size(rows)));
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
         for (int column = 0; column < 4; ++column) {
             EXPECT_EQ(ListText(i, column), rows[i].texts[column]) << i << "," << column;
         }
