@@ -1,0 +1,49 @@
+// What the review window draws, worked out once for both windows: the graph
+// of the game's value for Black move by move in a rectangle of pixels, which
+// point a click chose, and the texts of the losses and the worst moves. The
+// windows only paint it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "record/game_review.h"
+
+struct GraphPoint {
+    int x = 0;
+    int y = 0;
+    // The position after this many stones.
+    int stones = 0;
+};
+
+struct ReviewGraph {
+    // The plot area inside the window's rectangle (margins for the scale).
+    int left = 0, top = 0, right = 0, bottom = 0;
+    // The line of value 0, and the scale's bound in discs (the graph shows
+    // -scale .. +scale, Black above).
+    int zeroY = 0;
+    int scale = 0;
+    // One point per position reviewed: the start (its best value) and after
+    // each reviewed stone. Empty before the first result.
+    std::vector<GraphPoint> points;
+    // Exactness of the segment ending at each point (points[0] has none).
+    std::vector<bool> exact;
+    // The point the main window shows, -1 for none; drawn marked.
+    int current = -1;
+};
+
+// The graph of stones (reviewed so far, of total) in a width x height area,
+// with the position shown at currentStones marked (-1 for none).
+ReviewGraph LayOutReviewGraph(const std::vector<ReviewedStone>& stones, int total, int width,
+                              int height, int currentStones);
+// The position a click at (x, y) chose: the nearest point's stones, or -1
+// when the click is outside the plot or there are no points.
+int ReviewGraphHit(const ReviewGraph& graph, int x, int y);
+
+// "黒の損失 12 石", "白の損失 3 石".
+std::string SideLossText(int colour, int loss);
+// A listed worst move: "23 手目 黒 c4 (最善 d3, -8 石)".
+std::string WorstStoneText(const ReviewedStone& stone);
+// "検討中 12/58 手", or "検討済み 58 手" when done, or "中止 12/58 手" when
+// cancelled before the end.
+std::string ReviewProgressText(int done, int total, bool running);
