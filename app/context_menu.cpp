@@ -79,10 +79,11 @@ QPoint CLarkstonefoldView::KeyboardMenuPosition() {
         }
         m_listMoves->scrollToItem(item);
         const QRect row = m_listMoves->visualItemRect(item).intersected(rows->rect());
-        return rows->mapToGlobal(QPoint(row.left() + row.height(), row.bottom()));
+        const PixelPoint at =
+            KeyboardMenuPointBesideRow({row.x(), row.y(), row.width(), row.height()});
+        return rows->mapToGlobal(QPoint(at.x, at.y));
     }
-    const int middle = board_geometry::kPictureSize / 2;
-    return mapToGlobal(QPoint(middle, middle));
+    return mapToGlobal(QPoint(kKeyboardMenuPointOnBoard.x, kKeyboardMenuPointOnBoard.y));
 }
 
 void CLarkstonefoldView::contextMenuEvent(QContextMenuEvent* event) {

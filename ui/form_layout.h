@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "flow/board_geometry.h"
 #include "ui/command_ids.h"
 
 struct PixelRect {
@@ -14,10 +15,30 @@ struct PixelRect {
     int y = 0;
     int width = 0;
     int height = 0;
-    int Right() const { return x + width; }
-    int Bottom() const { return y + height; }
+    constexpr int Right() const { return x + width; }
+    constexpr int Bottom() const { return y + height; }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// Where the context menu opens when it is asked for from the keyboard (the
+// menu key, Shift+F10). Where the system would put it, at the focused row's
+// place, lies off the list, even off the screen, once the list has scrolled
+// away from that row; so with the move list focused it opens beside the
+// selected row, brought into view first (row: its rectangle within the
+// list's rows), a row's height in from the left and on the row's last line
+// of pixels; with no row selected, at the top-left corner of the rows; and
+// otherwise at the middle of the board.
+constexpr PixelPoint KeyboardMenuPointBesideRow(const PixelRect& row) {
+    return {row.x + row.height, row.Bottom() - 1};
+}
+inline constexpr PixelPoint kKeyboardMenuPointOnBoard = {board_geometry::kPictureSize / 2,
+                                                         board_geometry::kPictureSize / 2};
 
 constexpr int DialogUnitsAcross(int units) {
     return (units * 7 + 2) / 4;

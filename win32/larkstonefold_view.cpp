@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "flow/board_geometry.h"
@@ -22,6 +23,9 @@ constexpr int kWhiteFrame = 1;
 constexpr int kBlackFrame = 2;
 constexpr int kMarkedWhiteFrame = 3;
 constexpr int kMarkedBlackFrame = 4;
+// A label's text is drawn no smaller than this to fit its width, as the Qt
+// window's are.
+constexpr int kSmallestLabelPixels = 8;
 
 std::span<const unsigned char> ResourceBytes(HINSTANCE instance, int id, const wchar_t* type) {
     HRSRC found = ::FindResourceW(instance, MAKEINTRESOURCEW(id), type);
@@ -167,6 +171,9 @@ CLarkstonefoldView::~CLarkstonefoldView() {
             }
         }
     }
+    for (HFONT font : m_labelFonts) {
+        ::DeleteObject(font);
+    }
     if (m_handle != nullptr) {
         ::SetWindowLongPtrW(m_handle, DWLP_USER, 0);
     }
@@ -234,8 +241,65 @@ void CLarkstonefoldView::LayOut(double scale) {
         }
         child = ::GetWindow(child, GW_HWNDNEXT);
     }
+    FitLabels(reinterpret_cast<HFONT>(::SendMessageW(m_handle, WM_GETFONT, 0, 0)));
     ComposeBoard();
     ::InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+void CLarkstonefoldView::FitLabels(HFONT formFont) {
+    std::vector<HFONT> fitted;
+    HDC dc = ::GetDC(m_handle);
+    for (HWND child = ::GetWindow(m_handle, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, 16);
+        if (std::wstring_view(className) != L"Static") {
+            continue;
+        }
+        const int length = ::GetWindowTextLengthW(child);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        ::GetWindowTextW(child, text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(length));
+        RECT room{};
+        ::GetClientRect(child, &room);
+        const auto width = [&](HFONT font) {
+            HGDIOBJ before = ::SelectObject(dc, font);
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
+            ::SelectObject(dc, before);
+            return extent.cx;
+        };
+        HFONT font = formFont;
+        if (width(formFont) > room.right) {
+            LOGFONTW description{};
+            ::GetObjectW(formFont, sizeof(description), &description);
+            HGDIOBJ before = ::SelectObject(dc, formFont);
+            TEXTMETRICW metrics{};
+            ::GetTextMetricsW(dc, &metrics);
+            ::SelectObject(dc, before);
+            // The character height, as a point size gives it.
+            int pixels = metrics.tmHeight - metrics.tmInternalLeading;
+            const int smallest = Scaled(kSmallestLabelPixels, m_scale);
+            HFONT smaller = nullptr;
+            do {
+                if (smaller != nullptr) {
+                    ::DeleteObject(smaller);
+                }
+                description.lfHeight = -(--pixels);
+                description.lfWidth = 0;
+                smaller = ::CreateFontIndirectW(&description);
+            } while (pixels > smallest && width(smaller) > room.right);
+            fitted.push_back(smaller);
+            font = smaller;
+        }
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    ::ReleaseDC(m_handle, dc);
+    // The fonts of the last fitting are no longer any label's.
+    for (HFONT font : m_labelFonts) {
+        ::DeleteObject(font);
+    }
+    m_labelFonts = std::move(fitted);
 }
 
 INT_PTR CALLBACK CLarkstonefoldView::DialogProc(HWND dialog, UINT message, WPARAM wParam,
@@ -271,12 +335,11 @@ INT_PTR CLarkstonefoldView::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         }
         case WM_CONTEXTMENU: {
             POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            HWND where = reinterpret_cast<HWND>(wParam);
             const bool byKeyboard = screen.x == -1 && screen.y == -1;
             if (byKeyboard) {
-                screen = {0, 0};
-                ::ClientToScreen(m_handle, &screen);
+                screen = KeyboardMenuPoint(where);
             }
-            HWND where = reinterpret_cast<HWND>(wParam);
             POINT local = screen;
             ::ScreenToClient(m_handle, &local);
             const bool onPicture = where == m_handle && local.x >= 0 && local.y >= 0 &&
@@ -713,6 +776,43 @@ HMENU CLarkstonefoldView::CreateContextMenu() {
                              ID_CONTEXT_LEVEL1 + level - 1, MF_BYCOMMAND);
     }
     return menu;
+}
+
+POINT CLarkstonefoldView::KeyboardMenuPoint(HWND where) {
+    HWND list = Control(IDC_MOVE_LIST);
+    if (where == list) {
+        RECT rows{};
+        ::GetClientRect(list, &rows);
+        RECT header{};
+        ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+        rows.top = header.bottom - header.top;
+        int row = static_cast<int>(
+            ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        if (row < 0) {
+            row = static_cast<int>(
+                ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        }
+        POINT at{rows.left, rows.top};
+        if (row >= 0) {
+            ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+            RECT bounds{};
+            bounds.left = LVIR_BOUNDS;
+            ::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                           reinterpret_cast<LPARAM>(&bounds));
+            // Within the rows shown, as the row is now.
+            bounds.top = std::max(bounds.top, rows.top);
+            bounds.bottom = std::min(bounds.bottom, rows.bottom);
+            const PixelPoint beside = KeyboardMenuPointBesideRow(
+                {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
+            at = {std::min<LONG>(beside.x, rows.right - 1), beside.y};
+        }
+        ::ClientToScreen(list, &at);
+        return at;
+    }
+    POINT middle{Scaled(kKeyboardMenuPointOnBoard.x, m_scale),
+                 Scaled(kKeyboardMenuPointOnBoard.y, m_scale)};
+    ::ClientToScreen(m_handle, &middle);
+    return middle;
 }
 
 void CLarkstonefoldView::ShowContextMenu(POINT screen) {

@@ -71,6 +71,11 @@ class CLarkstonefoldView : public GameWindow {
     bool Create(HWND frame, double scale);
     // Places the controls and sizes the form for scale.
     void LayOut(double scale);
+    // Gives each label formFont, or where its text would run past the width
+    // the layout gives it (a face whose characters are all full-width, say),
+    // the same face a pixel smaller at a time until it fits. LayOut does it
+    // with the form's own font.
+    void FitLabels(HFONT formFont);
     HWND Handle() const { return m_handle; }
     WindowController& Controller() { return m_controller; }
     const WindowController& Controller() const { return m_controller; }
@@ -110,6 +115,11 @@ class CLarkstonefoldView : public GameWindow {
     // What the window shows at the board's place: the composed board with
     // the legal-move marks and the hints over it, in the window's pixels.
     Picture ShownPicture() const;
+    // Where the context menu opens on the screen when it is asked for from
+    // the keyboard, where being the window that had the focus: beside the
+    // move list's selected row (brought into view) when it was the list,
+    // else on the board.
+    POINT KeyboardMenuPoint(HWND where);
     // Shows the context menu at a point on the screen.
     void ShowContextMenu(POINT screen);
     // Builds the context menu as it shows now; the caller destroys it.
@@ -139,6 +149,8 @@ class CLarkstonefoldView : public GameWindow {
     Picture m_composed;
     std::unique_ptr<StoneSound> m_sound;
     HFONT m_hintFont[2] = {nullptr, nullptr};
+    // The smaller faces that labels were given to fit.
+    std::vector<HFONT> m_labelFonts;
 
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;

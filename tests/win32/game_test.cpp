@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "flow/shared_state.h"
@@ -334,46 +336,145 @@ TEST_F(GameTest, ContextMenuTakeBackCopyAndPasteThroughTheClipboard) {
     EXPECT_EQ(Controller().Game().m_level, 2);
 }
 
-TEST_F(GameTest, RightClicksOnTheBoardAndTheListOpenTheContextMenu) {
+// Where the context menu opened on the screen (its window's top-left corner)
+// while ask() ran, or nothing when none opened.
+std::optional<POINT> MenuOpenedBy(HWND view, const std::function<void()>& ask) {
+    std::atomic<bool> shown = false;
+    std::atomic<bool> done = false;
+    POINT at{};
+    // The menu runs its own loop until it is cancelled.
+    std::thread watcher([&] {
+        for (int i = 0; i < 300 && !done; ++i) {
+            if (HWND menu = ::FindWindowW(L"#32768", nullptr); menu && ::IsWindowVisible(menu)) {
+                RECT rect{};
+                ::GetWindowRect(menu, &rect);
+                at = {rect.left, rect.top};
+                shown = true;
+                ::PostMessageW(view, WM_CANCELMODE, 0, 0);
+                return;
+            }
+            ::Sleep(10);
+        }
+    });
+    ask();
+    done = true;
+    watcher.join();
+    if (!shown) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+bool Inside(const RECT& rect, POINT point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
+// The list's rows on the screen: its client area below the header.
+RECT ShownRows(HWND list) {
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    RECT header{};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+    rows.top = header.bottom - header.top;
+    ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rows), 2);
+    return rows;
+}
+
+// A right click opens the menu at the pointer on the board and on the list
+// (whose own right click is turned into the menu's message by the list),
+// nowhere else.
+TEST_F(GameTest, RightClicksOnTheBoardAndTheListOpenTheContextMenuAtThePointer) {
+    HWND view = View().Handle();
+    HWND list = View().Control(IDC_MOVE_LIST);
+    RECT listRect{};
+    ::GetWindowRect(list, &listRect);
+    POINT board{60, 60};
+    ::ClientToScreen(view, &board);
+    POINT beside{500, 300};
+    ::ClientToScreen(view, &beside);
     struct Place {
         HWND where;
         POINT at;
         bool opens;
     };
-    RECT list{};
-    ::GetWindowRect(View().Control(IDC_MOVE_LIST), &list);
-    POINT board{60, 60};
-    ::ClientToScreen(View().Handle(), &board);
-    POINT beside{500, 300};
-    ::ClientToScreen(View().Handle(), &beside);
     const Place places[] = {
-        {View().Handle(), board, true},
-        {View().Control(IDC_MOVE_LIST), {list.left + 20, list.top + 40}, true},
-        {View().Handle(), beside, false},
+        {view, board, true},
+        {list, {listRect.left + 20, listRect.top + 40}, true},
+        {view, beside, false},
     };
     for (const Place& place : places) {
-        std::atomic<bool> shown = false;
-        std::atomic<bool> done = false;
-        HWND view = View().Handle();
-        // The menu runs its own loop until it is cancelled.
-        std::thread watcher([&] {
-            for (int i = 0; i < 300 && !done; ++i) {
-                if (HWND menu = ::FindWindowW(L"#32768", nullptr);
-                    menu && ::IsWindowVisible(menu)) {
-                    shown = true;
-                    ::PostMessageW(view, WM_CANCELMODE, 0, 0);
-                    return;
-                }
-                ::Sleep(10);
-            }
+        const std::optional<POINT> opened = MenuOpenedBy(view, [&] {
+            ::SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(place.where),
+                           MAKELPARAM(place.at.x, place.at.y));
         });
-        ::SendMessageW(View().Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(place.where),
-                       MAKELPARAM(place.at.x, place.at.y));
-        done = true;
-        watcher.join();
-        EXPECT_EQ(shown, place.opens) << place.at.x << "," << place.at.y;
+        EXPECT_EQ(opened.has_value(), place.opens) << place.at.x << "," << place.at.y;
+        if (opened) {
+            EXPECT_EQ(opened->x, place.at.x);
+            EXPECT_EQ(opened->y, place.at.y);
+        }
         Pump();
     }
+
+    // The list's own right click, as the mouse gives it.
+    const POINT pointer{listRect.left + 20, listRect.top + 40};
+    ::SetCursorPos(pointer.x, pointer.y);
+    POINT local = pointer;
+    ::ScreenToClient(list, &local);
+    const std::optional<POINT> opened = MenuOpenedBy(view, [&] {
+        ::PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(local.x, local.y));
+        ::PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+        Pump();
+    });
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->x, pointer.x);
+    EXPECT_EQ(opened->y, pointer.y);
+    Pump();
+}
+
+// From the keyboard (the menu key, Shift+F10) the menu opens beside the
+// selected row when the list has the focus, even when the list has scrolled
+// away from that row, and on the board otherwise.
+TEST_F(GameTest, TheMenuKeyOpensItBesideTheSelectedRowOrOnTheBoard) {
+    HWND view = View().Handle();
+    HWND list = View().Control(IDC_MOVE_LIST);
+    for (int i = 0; i < 40; ++i) {
+        View().AddMoveRow(i, i % 2 == 0 ? 1 : -1, Move{1 + i % 8, 1 + i / 8});
+    }
+    View().SelectMoveRow(2);
+    ::SendMessageW(list, LVM_ENSUREVISIBLE, 39, FALSE);
+    ASSERT_GT(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 2) << "the row has scrolled away";
+    const std::optional<POINT> fromList = MenuOpenedBy(view, [&] {
+        // The list leaves the message to its parent, as every control does.
+        ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    });
+    ASSERT_TRUE(fromList.has_value());
+    EXPECT_TRUE(Inside(ShownRows(list), *fromList)) << fromList->x << "," << fromList->y;
+    EXPECT_LE(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 2) << "the row brought into view";
+    Pump();
+
+    // No row selected: at the top of the list's rows.
+    LVITEMW clear{};
+    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(&clear));
+    ::SetFocus(list);
+    const std::optional<POINT> fromEmptyList = MenuOpenedBy(view, [&] {
+        ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    });
+    ASSERT_TRUE(fromEmptyList.has_value());
+    EXPECT_TRUE(Inside(ShownRows(list), *fromEmptyList));
+    Pump();
+
+    const std::optional<POINT> fromBoard = MenuOpenedBy(view, [&] {
+        ::SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(-1, -1));
+    });
+    ASSERT_TRUE(fromBoard.has_value());
+    POINT middle{216, 216};
+    ::ClientToScreen(view, &middle);
+    EXPECT_EQ(fromBoard->x, middle.x);
+    EXPECT_EQ(fromBoard->y, middle.y);
+    Pump();
 }
 
 // Dropped as Explorer drops it: a DROPFILES block of UTF-16 names.

@@ -126,6 +126,48 @@ TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
     EXPECT_EQ(g_modeText.Get(), " ");
 }
 
+// Each label keeps the width the layout gives it and its text fits in it,
+// with the form's face and with one whose characters are all full-width
+// (where "先手・黒" would run under the first-player box).
+TEST_F(ViewTest, LabelsTextsFitTheirWidthsInAnyFace) {
+    const auto textsFit = [this] {
+        for (HWND child = ::GetWindow(View().Handle(), GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[16] = {};
+            ::GetClassNameW(child, className, 16);
+            if (std::wstring(className) != L"Static") {
+                continue;
+            }
+            wchar_t text[32] = {};
+            const int length = ::GetWindowTextW(child, text, 32);
+            RECT rect{};
+            ::GetClientRect(child, &rect);
+            HDC dc = ::GetDC(child);
+            HGDIOBJ before = ::SelectObject(
+                dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, text, length, &extent);
+            ::SelectObject(dc, before);
+            ::ReleaseDC(child, dc);
+            EXPECT_LE(extent.cx, rect.right) << Utf8(text);
+        }
+    };
+    {
+        SCOPED_TRACE("the form's face");
+        textsFit();
+    }
+    HFONT fullWidth = ::CreateFontW(-kDialogFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, FIXED_PITCH, L"IPAGothic");
+    View().FitLabels(fullWidth);
+    {
+        SCOPED_TRACE("a face of full-width characters");
+        textsFit();
+    }
+    View().LayOut(1.0);
+    ::DeleteObject(fullWidth);
+}
+
 TEST_F(ViewTest, TabOrderFollowsTheTemplate) {
     const int order[] = {IDC_MOVE_LIST, IDC_BACK, IDC_NEXT, IDC_FIRST_PLAYER, IDC_MOVE_LIST};
     View().EnableReplayButtons(true);
