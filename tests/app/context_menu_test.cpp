@@ -48,8 +48,9 @@ TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
     for (QAction* action : menu->actions()) {
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(texts, QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)",
-                                  "-", "棋譜をコピー(&C)", "棋譜を貼り付け(&V)"}));
+    EXPECT_EQ(texts,
+              QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)", "-",
+                           "棋譜をコピー(&C)", "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
     QStringList levels;
     for (QAction* action : menu->findChild<QMenu*>(QStringLiteral("strength"))->actions()) {
         levels.append(action->text());

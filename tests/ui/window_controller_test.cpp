@@ -251,7 +251,7 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)",
                                                "強さ(&T)", "-", "棋譜をコピー(&C)",
-                                               "棋譜を貼り付け(&V)"}));
+                                               "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
     ASSERT_EQ(menu[4].submenu.size(), 6u);
     for (int level = 1; level <= 6; ++level) {
         const ContextMenuEntry& item = menu[4].submenu[static_cast<std::size_t>(level - 1)];
@@ -263,6 +263,9 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     EXPECT_FALSE(menu[3].checked);
     EXPECT_FALSE(menu[0].enabled);
     EXPECT_TRUE(menu[7].enabled);
+    EXPECT_EQ(menu[9].id, ID_CONTEXT_REVIEW);
+    EXPECT_EQ(menu[9].name, "review");
+    EXPECT_FALSE(menu[9].enabled) << "no record to review";
 }
 
 TEST_F(WindowControllerTest, TakeBackInThePlayersTurn) {
