@@ -361,7 +361,7 @@ INT_PTR CLarkstonefoldView::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
                 m_controller.OnNextClicked();
                 return TRUE;
             }
-            if (lParam == 0 && id >= ID_CONTEXT_TAKE_BACK && id <= ID_CONTEXT_PASTE_RECORD) {
+            if (lParam == 0 && id >= ID_CONTEXT_TAKE_BACK && id <= ID_CONTEXT_REVIEW) {
                 m_controller.OnCommand(id);
                 return TRUE;
             }

@@ -50,6 +50,10 @@ CMainFrame::CMainFrame(HINSTANCE instance, CLarkstonefoldDoc& document, Settings
 
 CMainFrame::~CMainFrame() {
     SetUserInterfaceWakeUp({});
+    // The review's work ends before its window goes.
+    if (m_reviewWindow) {
+        Controller().SetReviewWindow(nullptr);
+    }
     if (m_handle != nullptr && ::IsWindow(m_handle)) {
         // Its WM_DESTROY writes the recent files back, as a close does.
         ::DestroyWindow(m_handle);
@@ -172,6 +176,11 @@ bool CMainFrame::OnCreate() {
     if (!m_view->Create(m_handle, m_dpi / 96.0)) {
         return false;
     }
+    // Made now, opened by the context menu's 対局の検討.
+    m_reviewSource = std::make_unique<ControllerReviewSource>(Controller());
+    m_reviewWindow =
+        std::make_unique<CReviewWindow>(m_instance, m_handle, *m_reviewSource, m_dpi / 96.0);
+    Controller().SetReviewWindow(m_reviewWindow.get());
     m_statusBar = ::CreateWindowExW(
         0, STATUSCLASSNAMEW, nullptr,
         WS_CHILD | WS_VISIBLE | CCS_BOTTOM | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0, 0, 0, m_handle,

@@ -20,6 +20,7 @@
 
 #include "ui/window_system.h"
 #include "win32/larkstonefold_view.h"
+#include "win32/review_window.h"
 
 class CLarkstonefoldDoc;
 
@@ -42,6 +43,8 @@ class CMainFrame : public WindowSystem {
     HWND StatusBar() const { return m_statusBar; }
     HACCEL Accelerators() const { return m_accelerators; }
     CLarkstonefoldView& View() { return *m_view; }
+    // The review of the game (対局の検討), beside the frame once opened.
+    CReviewWindow& Review() { return *m_reviewWindow; }
     WindowController& Controller() { return m_view->Controller(); }
 
     // Runs command id as the menu or a key would.
@@ -92,6 +95,8 @@ class CMainFrame : public WindowSystem {
     HACCEL m_accelerators = nullptr;
     HFONT m_barFont = nullptr;
     std::unique_ptr<CLarkstonefoldView> m_view;
+    std::unique_ptr<ControllerReviewSource> m_reviewSource;
+    std::unique_ptr<CReviewWindow> m_reviewWindow;
     int m_recentShown = 0;
     int m_dpi = 96;
     // What the panes were last given; nothing yet, so the first pass sets both.
