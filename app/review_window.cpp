@@ -193,7 +193,8 @@ void CReviewWindow::UpdateReview() {
             auto* item = new QListWidgetItem(Text(WorstStoneText(stone)), list);
             item->setData(Qt::UserRole, WorstStonePosition(stone));
         }
-        if (list->count() == 0 && !review->Stones().empty()) {
+        // Said only of a whole review: part-way, a loss may still come.
+        if (list->count() == 0 && !review->Running() && review->Done() == review->Total()) {
             auto* item = new QListWidgetItem(QStringLiteral("損失のある手はありません"), list);
             item->setFlags(Qt::NoItemFlags);
         }
