@@ -14,6 +14,7 @@
 #include <map>
 
 #include "app/pixel_rect.h"
+#include "app/review_window.h"
 #include "app/stone_sound.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
@@ -83,6 +84,8 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, WindowSystem
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
+    m_reviewWindow = new CReviewWindow(m_controller, this, this);
+    m_controller.SetReviewWindow(m_reviewWindow);
 }
 
 // The shared logic goes first (a member before the widget's children): a

@@ -19,6 +19,7 @@
 #include "ui/window_system.h"
 
 class CLarkstonefoldDoc;
+class CReviewWindow;
 class QComboBox;
 class QMenu;
 class QLineEdit;
@@ -73,6 +74,9 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }
+
+    // The review of the game (対局の検討), hidden until asked for.
+    CReviewWindow* ReviewWindowWidget() const { return m_reviewWindow; }
 
     // The context menu of the board and the move list as it would show now,
     // its actions running the shared logic's commands; parent owns it.
@@ -138,4 +142,7 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage m_shownImage;
     // Made at the first stone: a program that never sounds opens no device.
     StoneSoundPlayer* m_stoneSound = nullptr;
+    // A window of its own, owned as a child so that it goes after the shared
+    // logic, which uses it.
+    CReviewWindow* m_reviewWindow = nullptr;
 };

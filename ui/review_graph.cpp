@@ -6,7 +6,7 @@
 namespace {
 
 // Room for the scale's numbers at the left and a little air elsewhere.
-constexpr int kLeftMargin = 36;
+constexpr int kLeftMargin = 52;
 constexpr int kRightMargin = 10;
 constexpr int kTopMargin = 10;
 constexpr int kBottomMargin = 10;

@@ -43,18 +43,18 @@ TEST(ReviewGraphTest, PointsFollowBlacksValueAndClicksChooseTheNearestMove) {
     const std::vector<ReviewedStone> stones = {Stone(1, Black, 0, 2, false),
                                                Stone(2, White, -6, -6, false),
                                                Stone(3, Black, -12, -4, true)};
-    const ReviewGraph graph = LayOutReviewGraph(stones, 8, 400 + 36 + 10, 200 + 10 + 10, 2);
-    EXPECT_EQ(graph.left, 36);
-    EXPECT_EQ(graph.right, 436);
+    const ReviewGraph graph = LayOutReviewGraph(stones, 8, 400 + 52 + 10, 200 + 10 + 10, 2);
+    EXPECT_EQ(graph.left, 52);
+    EXPECT_EQ(graph.right, 452);
     EXPECT_EQ(graph.top, 10);
     EXPECT_EQ(graph.bottom, 210);
     EXPECT_EQ(graph.zeroY, 110);
     EXPECT_EQ(graph.scale, 16);
     const std::vector<std::array<int, 3>> expected = {
-        {36, 110 - 100 * 2 / 16, 0},
-        {86, 110, 1},
-        {136, 110 - 100 * 6 / 16, 2},
-        {186, 110 + 100 * 12 / 16, 3},
+        {52, 110 - 100 * 2 / 16, 0},
+        {102, 110, 1},
+        {152, 110 - 100 * 6 / 16, 2},
+        {202, 110 + 100 * 12 / 16, 3},
     };
     ASSERT_EQ(graph.points.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -65,29 +65,31 @@ TEST(ReviewGraphTest, PointsFollowBlacksValueAndClicksChooseTheNearestMove) {
     }
     EXPECT_EQ(graph.exact, (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(graph.current, 2);
-    EXPECT_EQ(LayOutReviewGraph(stones, 8, 446, 220, 7).current, -1) << "not reviewed yet";
+    EXPECT_EQ(LayOutReviewGraph(stones, 8, 462, 220, 7).current, -1) << "not reviewed yet";
     // The scale takes in the largest value, a step of 8 at a time.
-    EXPECT_EQ(LayOutReviewGraph({Stone(1, Black, 64, 64, true)}, 60, 446, 220, -1).scale, 64);
+    EXPECT_EQ(LayOutReviewGraph({Stone(1, Black, 64, 64, true)}, 60, 462, 220, -1).scale, 64);
 
     const struct {
         int x, y, stones;
     } clicks[] = {
-        {36, 110, 0},
-        {60, 20, 0},
-        {62, 200, 1},
-        {170, 110, 3},
+        {52, 110, 0},
+        {76, 20, 0},
+        {78, 200, 1},
+        {186, 110, 3},
+        // Half-way between two: the earlier.
+        {77, 110, 0},
         // Past the last reviewed stone: the last one; outside the plot: none.
-        {430, 110, 3},
-        {35, 110, -1},
+        {446, 110, 3},
+        {51, 110, -1},
         {100, 9, -1},
         {100, 211, -1},
-        {437, 110, -1},
+        {453, 110, -1},
     };
     for (const auto& click : clicks) {
         EXPECT_EQ(ReviewGraphHit(graph, click.x, click.y), click.stones)
             << click.x << "," << click.y;
     }
-    const ReviewGraph empty = LayOutReviewGraph({}, 8, 446, 220, 0);
+    const ReviewGraph empty = LayOutReviewGraph({}, 8, 462, 220, 0);
     EXPECT_TRUE(empty.points.empty());
     EXPECT_EQ(empty.current, -1);
     EXPECT_EQ(ReviewGraphHit(empty, 100, 100), -1);
@@ -182,7 +184,6 @@ TEST_F(ReviewControllerTest, ReviewsStoneByStoneAndShowsEachResult) {
 TEST_F(ReviewControllerTest, CancelKeepsWhatIsDoneAndCloseEndsAll) {
     RecordWholeGame(m_document);
     ASSERT_FALSE(HasFatalFailure());
-    const int total = m_document.m_moveCount;
     std::string why;
     ASSERT_TRUE(m_review.Start(m_document, why));
     ASSERT_TRUE(m_poster.RunTasksUntil([&] { return m_review.Done() == 2; }));
