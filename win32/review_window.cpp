@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kCaption = "対局の検討";
 constexpr const char* kCancelText = "中止";
+// A side's list when the whole game is reviewed and it lost nothing.
+constexpr const char* kNoLossText = "損失のある手はありません";
 // The window's client area at 96 DPI, and the parts' sizes in it.
 constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 440;
@@ -21,13 +23,14 @@ constexpr int kButtonWidth = 72;
 constexpr int kButtonHeight = 24;
 constexpr int kProgressTextWidth = 130;
 constexpr int kTextHeight = 16;
-constexpr int kWorstRows = 6;
+constexpr int kWorstRows = 3;
 constexpr int kSmallFontPixels = 10;
+constexpr int kCurrentMarkRadius = 5;
 
 // Colours as GDI takes them.
 constexpr COLORREF kBackground = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kFrame = RGB(0xC0, 0xC0, 0xC0);
-constexpr COLORREF kZeroLine = RGB(0x80, 0x80, 0x80);
+constexpr COLORREF kFrame = RGB(160, 160, 160);
+constexpr COLORREF kZeroLine = RGB(120, 120, 120);
 constexpr COLORREF kScaleText = RGB(0x40, 0x40, 0x40);
 
 HFONT FormFont(int pixels) {
@@ -159,8 +162,10 @@ void CReviewWindow::CreateControls() {
     control(L"Button", Wide(kCancelText).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kCancelButton);
     control(L"Static", L"", SS_LEFT | SS_NOPREFIX, kBlackLoss);
     control(L"Static", L"", SS_LEFT | SS_NOPREFIX, kWhiteLoss);
-    control(L"ListBox", L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-            kWorstMoves, WS_EX_CLIENTEDGE);
+    for (const int id : kWorstMoves) {
+        control(L"ListBox", L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP, id,
+                WS_EX_CLIENTEDGE);
+    }
 }
 
 void CReviewWindow::LayOut() {
@@ -174,26 +179,28 @@ void CReviewWindow::LayOut() {
     const auto place = [this](int id, int x, int y, int w, int h) {
         ::MoveWindow(Control(id), x, y, std::max(w, 1), std::max(h, 1), TRUE);
     };
-    // The progress and its button along the top.
-    const int textTop = margin + (buttonHeight - textHeight) / 2;
+    // As the Linux window's, from the bottom up: each side's loss above its
+    // worst moves (three rows), Black's on the left; above them the
+    // progress with its bar and button; the graph in what is left.
+    const int rowHeight =
+        static_cast<int>(::SendMessageW(Control(kWorstMoves[0]), LB_GETITEMHEIGHT, 0, 0));
+    const int listHeight = kWorstRows * std::max(rowHeight, 1) + 2 * ::GetSystemMetrics(SM_CYEDGE);
+    const int listTop = std::max<int>(client.bottom - margin - listHeight, 0);
+    const int lossTop = listTop - Scaled(2) - textHeight;
+    const int column = (width - 3 * margin) / 2;
+    for (int side = 0; side < 2; ++side) {
+        const int left = margin + side * (column + margin);
+        place(side == 0 ? kBlackLoss : kWhiteLoss, left, lossTop, column, textHeight);
+        place(kWorstMoves[side], left, listTop, column, listHeight);
+    }
+    const int buttonTop = lossTop - margin - buttonHeight;
+    const int textTop = buttonTop + (buttonHeight - textHeight) / 2;
     place(kProgressText, margin, textTop, Scaled(kProgressTextWidth), textHeight);
     const int barLeft = margin + Scaled(kProgressTextWidth) + margin;
     const int buttonLeft = width - margin - buttonWidth;
     place(kProgressBar, barLeft, textTop, buttonLeft - margin - barLeft, textHeight);
-    place(kCancelButton, buttonLeft, margin, buttonWidth, buttonHeight);
-    // The worst moves at the bottom, six rows tall, the losses above them,
-    // the graph in what is left.
-    const int rowHeight =
-        static_cast<int>(::SendMessageW(Control(kWorstMoves), LB_GETITEMHEIGHT, 0, 0));
-    const int listHeight = kWorstRows * std::max(rowHeight, 1) + 2 * ::GetSystemMetrics(SM_CYEDGE);
-    const int listTop = std::max<int>(client.bottom - margin - listHeight, 0);
-    place(kWorstMoves, margin, listTop, width - 2 * margin, listHeight);
-    const int lossTop = listTop - margin - textHeight;
-    const int half = (width - 2 * margin) / 2;
-    place(kBlackLoss, margin, lossTop, half, textHeight);
-    place(kWhiteLoss, margin + half, lossTop, half, textHeight);
-    const int graphTop = margin + buttonHeight + margin;
-    m_graphRect = {margin, graphTop, width - margin, std::max(lossTop - margin, graphTop + 1)};
+    place(kCancelButton, buttonLeft, buttonTop, buttonWidth, buttonHeight);
+    m_graphRect = {margin, margin, width - margin, std::max(buttonTop - margin, margin + 1)};
     DrawGraph();
     ::InvalidateRect(m_handle, nullptr, TRUE);
 }
@@ -223,7 +230,7 @@ LRESULT CReviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_SIZE:
-            if (::GetDlgItem(m_handle, kWorstMoves) != nullptr) {
+            if (::GetDlgItem(m_handle, kWorstMoves[1]) != nullptr) {
                 LayOut();
             }
             return 0;
@@ -240,11 +247,12 @@ LRESULT CReviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             const int code = HIWORD(wParam);
             if (id == kCancelButton && code == BN_CLICKED) {
                 m_source.Cancel();
-            } else if (id == kWorstMoves && code == LBN_SELCHANGE) {
-                const auto row =
-                    static_cast<int>(::SendMessageW(Control(kWorstMoves), LB_GETCURSEL, 0, 0));
-                if (row >= 0 && row < static_cast<int>(m_rowPositions.size())) {
-                    m_source.GoToPosition(m_rowPositions[static_cast<std::size_t>(row)]);
+            } else if (code == LBN_SELCHANGE && (id == kWorstMoves[0] || id == kWorstMoves[1])) {
+                const int side = id == kWorstMoves[0] ? 0 : 1;
+                const auto row = static_cast<int>(::SendMessageW(Control(id), LB_GETCURSEL, 0, 0));
+                const std::vector<int>& positions = m_rowPositions[side];
+                if (row >= 0 && row < static_cast<int>(positions.size())) {
+                    m_source.GoToPosition(positions[static_cast<std::size_t>(row)]);
                 }
             }
             return 0;
@@ -312,26 +320,32 @@ void CReviewWindow::CloseReview() {
 // ---------------------------------------------------------------- the parts
 
 void CReviewWindow::FillWorstMoves() {
-    std::vector<std::wstring> texts;
-    std::vector<int> positions;
-    for (const int colour : {Black, White}) {
-        for (const ReviewedStone& stone : WorstStones(m_source.Stones(), colour)) {
+    const std::vector<ReviewedStone>& stones = m_source.Stones();
+    // Said only of a whole review: part-way, a loss may still come.
+    const bool whole = !m_source.Running() && static_cast<int>(stones.size()) == m_source.Total();
+    for (int side = 0; side < 2; ++side) {
+        std::vector<std::wstring> texts;
+        std::vector<int> positions;
+        for (const ReviewedStone& stone : WorstStones(stones, side == 0 ? Black : White)) {
             texts.push_back(Wide(WorstStoneText(stone)));
             positions.push_back(WorstStonePosition(stone));
         }
+        if (texts.empty() && whole && !stones.empty()) {
+            texts.push_back(Wide(kNoLossText));
+        }
+        // Refilled only when the rows change, so that a chosen row stays
+        // chosen while the review goes on.
+        if (texts == m_rowTexts[side]) {
+            continue;
+        }
+        HWND list = Control(kWorstMoves[side]);
+        ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& text : texts) {
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        m_rowTexts[side] = std::move(texts);
+        m_rowPositions[side] = std::move(positions);
     }
-    // Refilled only when the rows change, so that a chosen row stays chosen
-    // while the review goes on.
-    if (texts == m_rowTexts) {
-        return;
-    }
-    HWND list = Control(kWorstMoves);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    for (const std::wstring& text : texts) {
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    m_rowTexts = std::move(texts);
-    m_rowPositions = std::move(positions);
 }
 
 void CReviewWindow::DrawGraph() {
@@ -353,9 +367,7 @@ void CReviewWindow::DrawGraph() {
     ::ReleaseDC(nullptr, screen);
     HGDIOBJ pictureBefore = ::SelectObject(dc, m_picture.Bitmap());
     RECT all{0, 0, width, height};
-    HBRUSH background = ::CreateSolidBrush(kBackground);
-    ::FillRect(dc, &all, background);
-    ::DeleteObject(background);
+    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
 
     const auto line = [dc](int style, int thickness, COLORREF colour, int x1, int y1, int x2,
                            int y2) {
@@ -367,12 +379,15 @@ void CReviewWindow::DrawGraph() {
         ::DeleteObject(pen);
     };
     const ReviewGraph& graph = m_graph;
-    // The plot's frame, the line of an even game and the scale.
-    HBRUSH frame = ::CreateSolidBrush(kFrame);
+    // The plot with its frame, the line of an even game and the scale.
     RECT plot{graph.left, graph.top, graph.right + 1, graph.bottom + 1};
+    HBRUSH background = ::CreateSolidBrush(kBackground);
+    ::FillRect(dc, &plot, background);
+    ::DeleteObject(background);
+    HBRUSH frame = ::CreateSolidBrush(kFrame);
     ::FrameRect(dc, &plot, frame);
     ::DeleteObject(frame);
-    line(PS_SOLID, 1, kZeroLine, graph.left, graph.zeroY, graph.right + 1, graph.zeroY);
+    line(PS_DASH, 1, kZeroLine, graph.left, graph.zeroY, graph.right + 1, graph.zeroY);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, kScaleText);
     HGDIOBJ fontBefore = ::SelectObject(dc, m_smallFont);
@@ -390,26 +405,61 @@ void CReviewWindow::DrawGraph() {
     }
     ::SelectObject(dc, fontBefore);
 
-    // Black's value move by move: solid where solved exactly, dotted where
-    // estimated.
+    // The position the main window shows: a dotted line across the plot
+    // under the value line, a dot on it above.
+    const GraphPoint* current = nullptr;
+    for (const GraphPoint& point : graph.points) {
+        if (point.stones == graph.current) {
+            current = &point;
+        }
+    }
+    if (current != nullptr) {
+        line(PS_DOT, 1, kCurrentColour, current->x, graph.top, current->x, graph.bottom);
+    }
+    // Black's value move by move: solid and black where solved exactly,
+    // dashed and blue where estimated. The dashes are drawn here, 6 pixels
+    // on and 3 off running on from point to point, as the Linux window's
+    // are: the system's pens start their pattern afresh at every stretch
+    // and, on stretches of a move or two, show none.
+    const double dash = Scaled(6);
+    const double cycle = dash + Scaled(3);
+    double phase = 0;
     for (std::size_t i = 1; i < graph.points.size(); ++i) {
         const GraphPoint& from = graph.points[i - 1];
         const GraphPoint& to = graph.points[i];
-        const bool exact = i < graph.exact.size() && graph.exact[i];
-        line(exact ? PS_SOLID : PS_DOT, exact ? 2 : 1, kLineColour, from.x, from.y, to.x, to.y);
-    }
-    // The position the main window shows.
-    for (const GraphPoint& point : graph.points) {
-        if (point.stones != graph.current) {
+        if (i < graph.exact.size() && graph.exact[i]) {
+            line(PS_SOLID, 2, kExactColour, from.x, from.y, to.x, to.y);
+            phase = 0;
             continue;
         }
-        const int radius = Scaled(4);
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const auto at = [&](double along) {
+            const double share = length > 0 ? along / length : 0;
+            return POINT{static_cast<LONG>(std::lround(from.x + (to.x - from.x) * share)),
+                         static_cast<LONG>(std::lround(from.y + (to.y - from.y) * share))};
+        };
+        for (double along = 0; along < length;) {
+            const double inCycle = std::fmod(phase + along, cycle);
+            if (inCycle < dash) {
+                const double end = std::min(along + dash - inCycle, length);
+                const POINT start = at(along);
+                const POINT stop = at(end);
+                line(PS_SOLID, 1, kEstimateColour, start.x, start.y, stop.x, stop.y);
+                along = end;
+            } else {
+                along = std::min(along + cycle - inCycle, length);
+            }
+        }
+        phase = std::fmod(phase + length, cycle);
+    }
+    if (current != nullptr) {
+        const int radius = Scaled(kCurrentMarkRadius);
         HBRUSH fill = ::CreateSolidBrush(kCurrentColour);
         HPEN pen = ::CreatePen(PS_SOLID, 1, kCurrentColour);
         HGDIOBJ brushBefore = ::SelectObject(dc, fill);
         HGDIOBJ penBefore = ::SelectObject(dc, pen);
-        ::Ellipse(dc, point.x - radius, point.y - radius, point.x + radius + 1,
-                  point.y + radius + 1);
+        ::Ellipse(dc, current->x - radius, current->y - radius, current->x + radius + 1,
+                  current->y + radius + 1);
         ::SelectObject(dc, brushBefore);
         ::SelectObject(dc, penBefore);
         ::DeleteObject(fill);

@@ -1,11 +1,12 @@
 // CReviewWindow: the review of the game (対局の検討) on Windows, a top-level
-// window owned by the main frame and opened beside it. It paints the graph
-// that LayOutReviewGraph lays out (Black's value move by move, solid where
-// solved exactly, dotted where estimated, the position the main window shows
-// marked), the progress with a 中止 button while the review runs, each
-// side's total loss and the three worst moves of each side in a list. A
-// click on a point of the graph or on a listed move takes the main window to
-// that position. Everything here runs on the user-interface thread.
+// window owned by the main frame and opened beside it, laid out and drawn as
+// the Linux window's. It paints the graph that LayOutReviewGraph lays out
+// (Black's value move by move, solid and black where solved exactly, dashed
+// and blue where estimated, the position the main window shows marked in
+// red), the progress with a bar and a 中止 button while the review runs, and
+// for each side its total loss and its three worst moves in a list. A click
+// on a point of the graph or on a listed move takes the main window to that
+// position. Everything here runs on the user-interface thread.
 #pragma once
 
 #ifndef NOMINMAX
@@ -68,10 +69,13 @@ class CReviewWindow : public ReviewWindow {
     static constexpr int kProgressBar = 103;
     static constexpr int kBlackLoss = 104;
     static constexpr int kWhiteLoss = 105;
-    static constexpr int kWorstMoves = 106;
-    // The value line and the mark of the position the main window shows.
-    static constexpr COLORREF kLineColour = RGB(0x1E, 0x5A, 0xC8);
-    static constexpr COLORREF kCurrentColour = RGB(0xD0, 0x20, 0x20);
+    // Each side's worst moves, Black's and White's.
+    static constexpr int kWorstMoves[2] = {106, 107};
+    // The value line where solved and where estimated, and the mark of the
+    // position the main window shows.
+    static constexpr COLORREF kExactColour = RGB(0, 0, 0);
+    static constexpr COLORREF kEstimateColour = RGB(90, 110, 200);
+    static constexpr COLORREF kCurrentColour = RGB(220, 40, 40);
 
     // owner: the main frame, beside which the window opens; scale: 1 at 96
     // DPI.
@@ -93,8 +97,9 @@ class CReviewWindow : public ReviewWindow {
     const ReviewGraph& Graph() const { return m_graph; }
     const Picture& GraphPicture() const { return m_picture; }
     RECT GraphRect() const { return m_graphRect; }
-    // The stones chosen by the list's rows, in order.
-    const std::vector<int>& RowPositions() const { return m_rowPositions; }
+    // The positions the rows of side's list (0 Black, 1 White) go to, in
+    // order.
+    const std::vector<int>& RowPositions(int side) const { return m_rowPositions[side]; }
 
   private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -119,6 +124,6 @@ class CReviewWindow : public ReviewWindow {
     RECT m_graphRect{};
     ReviewGraph m_graph;
     Picture m_picture;
-    std::vector<std::wstring> m_rowTexts;
-    std::vector<int> m_rowPositions;
+    std::vector<std::wstring> m_rowTexts[2];
+    std::vector<int> m_rowPositions[2];
 };

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/shared_state.h"
@@ -82,6 +83,17 @@ std::vector<ReviewedStone> TwentyStones() {
     return stones;
 }
 
+std::vector<std::string> Rows(HWND list) {
+    std::vector<std::string> rows;
+    const auto count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[128] = {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        rows.push_back(Utf8(text));
+    }
+    return rows;
+}
+
 std::uint32_t AsPixel(COLORREF colour) {
     return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
@@ -110,12 +122,12 @@ class ReviewWindowTest : public WindowTest {
         ::GetWindowTextW(m_window->Control(id), text, 128);
         return Utf8(text);
     }
-    // Whether the painted graph has the line's colour at column x within a
-    // pixel of row y.
-    bool LineAt(int x, int y) {
+    // Whether the painted graph has colour at column x within a pixel of
+    // row y.
+    bool LineAt(int x, int y, COLORREF colour) {
         const Picture& picture = m_window->GraphPicture();
         for (int dy = -1; dy <= 1; ++dy) {
-            if (picture.Pixel(x, y + dy) == AsPixel(CReviewWindow::kLineColour)) {
+            if (picture.Pixel(x, y + dy) == AsPixel(colour)) {
                 return true;
             }
         }
@@ -144,21 +156,22 @@ TEST_F(ReviewWindowTest, OpensBesideTheMainWindowAndPaintsTheGraph) {
 
     const ReviewGraph& graph = m_window->Graph();
     ASSERT_EQ(graph.points.size(), 21u);
-    // Estimated: dotted, so along the flat stretch some columns are bare.
+    // Estimated: dashed and blue, so along the flat stretch some columns
+    // are bare.
     const int estimatedY = graph.points[2].y;
     int bare = 0;
     int inked = 0;
     for (int x = graph.points[2].x; x < graph.points[9].x; ++x) {
-        (LineAt(x, estimatedY) ? inked : bare) += 1;
+        (LineAt(x, estimatedY, CReviewWindow::kEstimateColour) ? inked : bare) += 1;
     }
     EXPECT_GT(inked, 0);
-    EXPECT_GT(bare, 0) << "dotted";
-    // Exact: solid, every column inked.
+    EXPECT_GT(bare, 0) << "dashed";
+    // Exact: solid and black, every column inked.
     const int exactY = graph.points[12].y;
     EXPECT_GT(exactY, graph.zeroY) << "Black behind is below the line of an even game";
     EXPECT_LT(estimatedY, graph.zeroY);
     for (int x = graph.points[12].x; x < graph.points[19].x; ++x) {
-        EXPECT_TRUE(LineAt(x, exactY)) << x;
+        EXPECT_TRUE(LineAt(x, exactY, CReviewWindow::kExactColour)) << x;
     }
     // No position shown: no mark. Then the main window shows position 5.
     const std::uint32_t mark = AsPixel(CReviewWindow::kCurrentColour);
@@ -187,10 +200,23 @@ TEST_F(ReviewWindowTest, ProgressLossesAndTheCancelButton) {
     EXPECT_EQ(Text(CReviewWindow::kProgressText), "中止 5/20 手");
     EXPECT_FALSE(::IsWindowEnabled(m_window->Control(CReviewWindow::kCancelButton)));
 
-    m_review.m_stones = TwentyStones();
+    // White lost nothing: said only once the whole game is reviewed.
+    std::vector<ReviewedStone> stones = TwentyStones();
+    stones[3].bestValue = stones[3].playedValue;
+    m_review.m_stones = {stones.begin(), stones.begin() + 10};
+    m_window->UpdateReview();
+    HWND whiteWorst = m_window->Control(CReviewWindow::kWorstMoves[1]);
+    EXPECT_TRUE(Rows(whiteWorst).empty());
+    m_review.m_stones = stones;
     m_window->UpdateReview();
     EXPECT_EQ(Text(CReviewWindow::kProgressText), "検討済み 20 手");
     EXPECT_EQ(Text(CReviewWindow::kBlackLoss), "黒の損失 19 石");
+    EXPECT_EQ(Rows(whiteWorst), (std::vector<std::string>{"損失のある手はありません"}));
+    ::SendMessageW(whiteWorst, LB_SETCURSEL, 0, 0);
+    ::SendMessageW(m_window->Handle(), WM_COMMAND,
+                   MAKEWPARAM(CReviewWindow::kWorstMoves[1], LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(whiteWorst));
+    EXPECT_TRUE(m_review.m_wentTo.empty()) << "the row goes nowhere";
 
     // The close box: the review is no longer wanted and the window goes.
     ::SendMessageW(m_window->Handle(), WM_CLOSE, 0, 0);
@@ -217,31 +243,29 @@ TEST_F(ReviewWindowTest, ClicksOnTheGraphAndTheWorstMovesGoToTheirPositions) {
     click(graph.left / 2, graph.zeroY);
     EXPECT_EQ(m_review.m_wentTo, (std::vector<int>{7, 13, 20}));
 
-    // Black's three worst, largest first, then White's one.
-    HWND list = m_window->Control(CReviewWindow::kWorstMoves);
+    // Each side's worst, largest first: Black's three, White's one.
     const std::vector<ReviewedStone> stones = TwentyStones();
-    const std::vector<int> numbers = {13, 3, 7, 4};
-    ASSERT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
-    for (int row = 0; row < 4; ++row) {
-        wchar_t text[128] = {};
-        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-        EXPECT_EQ(Utf8(text), WorstStoneText(stones[static_cast<std::size_t>(numbers[row] - 1)]));
+    const std::vector<int> numbers[2] = {{13, 3, 7}, {4}};
+    for (int side = 0; side < 2; ++side) {
+        HWND list = m_window->Control(CReviewWindow::kWorstMoves[side]);
+        ASSERT_EQ(Rows(list).size(), numbers[side].size()) << side;
+        for (std::size_t row = 0; row < numbers[side].size(); ++row) {
+            EXPECT_EQ(Rows(list)[row],
+                      WorstStoneText(stones[static_cast<std::size_t>(numbers[side][row] - 1)]));
+        }
     }
-    EXPECT_EQ(Utf8([&] {
-                  wchar_t text[128] = {};
-                  ::SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-                  return std::wstring(text);
-              }()),
+    EXPECT_EQ(Rows(m_window->Control(CReviewWindow::kWorstMoves[0]))[0],
               "13 手目 黒 f2 (最善 c7, -10 石)");
     // A row chosen: the position its move was played in.
     m_review.m_wentTo.clear();
-    for (const int row : {0, 3}) {
+    for (const auto& [side, row] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 0}}) {
+        HWND list = m_window->Control(CReviewWindow::kWorstMoves[side]);
         ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
         ::SendMessageW(m_window->Handle(), WM_COMMAND,
-                       MAKEWPARAM(CReviewWindow::kWorstMoves, LBN_SELCHANGE),
+                       MAKEWPARAM(CReviewWindow::kWorstMoves[side], LBN_SELCHANGE),
                        reinterpret_cast<LPARAM>(list));
     }
-    EXPECT_EQ(m_review.m_wentTo, (std::vector<int>{12, 3}));
+    EXPECT_EQ(m_review.m_wentTo, (std::vector<int>{12, 6, 3}));
 }
 
 // The whole way in the program: a 60-move game pasted as a record, the
@@ -299,13 +323,13 @@ TEST_F(ReviewInTheProgramTest, ReviewsARecordAndTakesTheMainWindowToTheChosenPos
     EXPECT_EQ(SelectedRow(), 22);
     EXPECT_EQ(review.Graph().current, 23) << "the mark follows";
 
-    HWND list = review.Control(CReviewWindow::kWorstMoves);
+    HWND list = review.Control(CReviewWindow::kWorstMoves[1]);
     ASSERT_GT(::SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
     ::SendMessageW(list, LB_SETCURSEL, 0, 0);
     ::SendMessageW(review.Handle(), WM_COMMAND,
-                   MAKEWPARAM(CReviewWindow::kWorstMoves, LBN_SELCHANGE),
+                   MAKEWPARAM(CReviewWindow::kWorstMoves[1], LBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(list));
-    EXPECT_EQ(Controller().Game().m_replayPos, review.RowPositions()[0]);
+    EXPECT_EQ(Controller().Game().m_replayPos, review.RowPositions(1)[0]);
 
     // A new record: the review goes.
     ::SendMessageW(Frame().Handle(), WM_COMMAND, ID_FILE_NEW, 0);
