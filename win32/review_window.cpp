@@ -184,7 +184,9 @@ void CReviewWindow::LayOut() {
     // progress with its bar and button; the graph in what is left.
     const int rowHeight =
         static_cast<int>(::SendMessageW(Control(kWorstMoves[0]), LB_GETITEMHEIGHT, 0, 0));
-    const int listHeight = kWorstRows * std::max(rowHeight, 1) + 2 * ::GetSystemMetrics(SM_CYEDGE);
+    // With a little air below the last row, as the Linux window's lists.
+    const int listHeight =
+        kWorstRows * std::max(rowHeight, 1) + 2 * ::GetSystemMetrics(SM_CYEDGE) + Scaled(4);
     const int listTop = std::max<int>(client.bottom - margin - listHeight, 0);
     const int lossTop = listTop - Scaled(2) - textHeight;
     const int column = (width - 3 * margin) / 2;
