@@ -24,6 +24,7 @@ class QMenu;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class StoneSoundPlayer;
 
@@ -73,6 +74,8 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }
+    // Whether the frames of turning stones are being shown.
+    bool FlipTimerRunning() const;
 
     // The context menu of the board and the move list as it would show now,
     // its actions running the shared logic's commands; parent owns it.
@@ -138,4 +141,6 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage m_shownImage;
     // Made at the first stone: a program that never sounds opens no device.
     StoneSoundPlayer* m_stoneSound = nullptr;
+    // Runs only while stones turn, one tick a frame.
+    QTimer* m_flipTimer = nullptr;
 };
