@@ -190,6 +190,7 @@ void WindowController::OnCommand(int id) {
             return;
         case ID_GAME_RECORD:
             m_replay.OnRecordMode();
+            UpdateReviewMark();
             return;
         case ID_FILE_NEW:
             OnFileNew();
