@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/pixel_rect.h"
+#include "app/review_window.h"
 #include "app/stone_sound.h"
 #include "app/user_interface_thread.h"
 #include "flow/board_geometry.h"
@@ -88,6 +89,8 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, WindowSystem
     m_flipTimer = new QTimer(this);
     m_flipTimer->setInterval(kFlipFrameMilliseconds);
     connect(m_flipTimer, &QTimer::timeout, this, [this] { m_controller.OnFlipTimer(); });
+    m_reviewWindow = new CReviewWindow(m_controller, this, this);
+    m_controller.SetReviewWindow(m_reviewWindow);
 }
 
 // The shared logic goes first (a member before the widget's children): a

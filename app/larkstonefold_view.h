@@ -19,6 +19,7 @@
 #include "ui/window_system.h"
 
 class CLarkstonefoldDoc;
+class CReviewWindow;
 class QComboBox;
 class QMenu;
 class QLineEdit;
@@ -76,6 +77,9 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage LastComposedImage() const { return m_shownImage; }
     // Whether the frames of turning stones are being shown.
     bool FlipTimerRunning() const;
+
+    // The review of the game (対局の検討), hidden until asked for.
+    CReviewWindow* ReviewWindowWidget() const { return m_reviewWindow; }
 
     // The context menu of the board and the move list as it would show now,
     // its actions running the shared logic's commands; parent owns it.
@@ -143,4 +147,7 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     StoneSoundPlayer* m_stoneSound = nullptr;
     // Runs only while stones turn, one tick a frame.
     QTimer* m_flipTimer = nullptr;
+    // A window of its own, owned as a child so that it goes after the shared
+    // logic, which uses it.
+    CReviewWindow* m_reviewWindow = nullptr;
 };

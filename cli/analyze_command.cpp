@@ -1,10 +1,8 @@
 // analyze: a finished (or unfinished) game from a .dat record reviewed stone
 // by stone: the best move beside the one played, what each is worth to the
 // mover, and what the played one lost.
-#include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,30 +11,18 @@
 #include "cli/learned_weights_notice.h"
 #include "cli/number_argument.h"
 #include "cli/record_input.h"
-#include "engine/analysis.h"
 #include "engine/fast/engine.h"
 #include "record/document.h"
-#include "record/record_replay.h"
+#include "record/game_review.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: larkstonefold-cli analyze FILE [--budget MS] [--threads N]\n";
 
-// Enough to solve about the last twenty empty squares exactly.
-constexpr long long kDefaultBudget = 2000;
-
-struct Stone {
-    int number;
-    int colour;
-    Move move;
-    int loss;
-};
-
-struct SideTotal {
-    int loss = 0;
-    std::optional<Stone> worst;
-};
+// Enough to solve about the last twenty empty squares exactly; the review
+// window's budget too.
+constexpr long long kDefaultBudget = kReviewBudget.count();
 
 int Failure(std::ostream& err, const std::string& path, const std::string& why) {
     err << "larkstonefold-cli analyze: " << path << ": " << why << "\n";
@@ -85,56 +71,28 @@ int RunAnalyze(const Arguments& args, std::istream&, std::ostream& out, std::ost
     }
 
     // Every entry is checked before the first (possibly long) analysis.
-    Board board;
-    board.m_computerColor = document.m_firstPlayer;
-    for (int i = 0; i < document.m_moveCount; ++i) {
-        if (!ApplyRecordEntry(board, document, i)) {
-            const Move square{document.m_moveX[i], document.m_moveY[i]};
-            const bool onBoard = square.x >= 1 && square.x <= 8 && square.y >= 1 && square.y <= 8;
-            return Failure(err, path,
-                           "entry " + std::to_string(i + 1) + ": " +
-                               (onBoard ? MoveToText(square) + " is not a legal move there"
-                                        : "column " + std::to_string(square.x) + ", row " +
-                                              std::to_string(square.y) + " is off the board") +
-                               "; a game must be whole to be analysed");
-        }
+    if (!CheckReviewable(document, why)) {
+        return Failure(err, path, why + "; a game must be whole to be analysed");
     }
 
     NoteMissingLearnedWeights(err, "analyze", kEstimatesFromMidgameFeatures);
     fast::Engine engine(fast::Engine::kDefaultTableBytes, static_cast<int>(threads));
-    SideTotal black;
-    SideTotal white;
-    board.Reset();
-    for (int i = 0; i < document.m_moveCount; ++i) {
-        ApplyRecordEntry(board, document, i);
-        // The position the stone was placed in, after any pass before it.
-        Board before = board;
-        before.TakeBack();
-        const Move played{document.m_moveX[i], document.m_moveY[i]};
-        const std::vector<MoveValue> values =
-            EvaluateMoves(engine, before, std::chrono::milliseconds(budget));
-        // The first of equals in A1 .. H8 order.
-        const MoveValue best = *std::max_element(
-            values.begin(), values.end(),
-            [](const MoveValue& a, const MoveValue& b) { return a.value < b.value; });
-        const MoveValue mine = *std::find_if(values.begin(), values.end(),
-                                             [&](const MoveValue& m) { return m.move == played; });
-        const Stone stone{i + 1, before.m_sideToMove, played, best.value - mine.value};
-        SideTotal& side = stone.colour == Black ? black : white;
-        side.loss += stone.loss;
-        if (!side.worst || stone.loss > side.worst->loss) {
-            side.worst = stone;
-        }
+    // Each stone's line as soon as it is known: a long analysis shows its way.
+    std::vector<ReviewedStone> stones;
+    for (const ReviewPosition& position : ReviewPositions(document)) {
+        const ReviewedStone& stone =
+            stones.emplace_back(ReviewStone(engine, position, std::chrono::milliseconds(budget)));
         out << stone.number << '\t' << (stone.colour == Black ? "black" : "white") << '\t'
-            << MoveToText(played) << '\t' << MoveToText(best.move) << '\t' << mine.value << '\t'
-            << best.value << '\t' << stone.loss << '\t' << (mine.exact ? "exact" : "estimate")
-            << std::endl;
+            << MoveToText(stone.played) << '\t' << MoveToText(stone.best) << '\t'
+            << stone.playedValue << '\t' << stone.bestValue << '\t' << stone.Loss() << '\t'
+            << (stone.exact ? "exact" : "estimate") << std::endl;
     }
-    for (const auto& [name, side] : {std::pair{"black:", &black}, std::pair{"white:", &white}}) {
-        out << name << '\t' << side->loss;
-        if (side->worst) {
-            out << '\t' << side->worst->number << '\t' << MoveToText(side->worst->move) << '\t'
-                << side->worst->loss;
+    for (const auto& [name, colour] : {std::pair{"black:", Black}, std::pair{"white:", White}}) {
+        const SideReview side = ReviewSide(stones, colour);
+        out << name << '\t' << side.loss;
+        if (side.worst) {
+            out << '\t' << side.worst->number << '\t' << MoveToText(side.worst->played) << '\t'
+                << side.worst->Loss();
         } else {
             out << "\t-\t-\t-";
         }

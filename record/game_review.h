@@ -50,6 +50,10 @@ inline constexpr std::chrono::milliseconds kReviewBudget{2000};
 // why naming the first entry that is not ("entry 7: c4 is not a legal move
 // there"), otherwise true.
 bool CheckReviewable(const CLarkstonefoldDoc& document, std::string& why);
+// The index (from 0) of the first entry that is not a legal move where it
+// stands, or -1 when every entry is: what CheckReviewable names, for a
+// window's own message.
+int FirstUnreviewableEntry(const CLarkstonefoldDoc& document);
 
 // The position each stone of a reviewable record was placed in (after any
 // pass before it) with the stone: one per entry.

@@ -112,3 +112,29 @@ void ReplayController::OnBackClicked() {
     m_window.DrawBoard();
     m_window.ShowCounts();
 }
+
+void ReplayController::GoToPosition(int stones) {
+    const int count = EntryCount();
+    if (m_game.m_gameRunning || count == 0) {
+        return;
+    }
+    if (!m_game.m_recordMode || !m_game.m_replaying) {
+        OnRecordMode();
+    }
+    const int position = std::clamp(stones, 0, count);
+    m_game.m_replayPos = position;
+    if (position > 0) {
+        m_window.SelectMoveRow(position - 1);
+    }
+    // Played again from the start, as BACK does, so that the position is
+    // the one NEXT shows after as many presses.
+    Board& board = m_game.m_board;
+    board.m_computerColor = m_game.m_firstPlayer;
+    board.Reset();
+    for (int entry = 0; entry < position; ++entry) {
+        ApplyRecordEntry(board, m_document, entry);
+    }
+    m_window.PlayStoneSound();
+    m_window.DrawBoard();
+    m_window.ShowCounts();
+}

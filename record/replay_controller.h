@@ -26,6 +26,11 @@ class ReplayController {
     bool CanEnterRecordMode() const;
     void OnNextClicked();
     void OnBackClicked();
+    // The position after `stones` entries (clamped to the record), shown as
+    // NEXT or BACK would have shown it, with the matching row selected; record
+    // mode is entered first when the window is not in it. Nothing happens
+    // while a game runs or when the record is empty.
+    void GoToPosition(int stones);
 
   private:
     void EnterRecordMode();

@@ -36,9 +36,16 @@ struct ReviewGraph {
 // with the position shown at currentStones marked (-1 for none).
 ReviewGraph LayOutReviewGraph(const std::vector<ReviewedStone>& stones, int total, int width,
                               int height, int currentStones);
-// The position a click at (x, y) chose: the nearest point's stones, or -1
+// The position a click at (x, y) chose: the stones of the point nearest
+// along the game (by x, as on a timeline; the earlier of two as near), or -1
 // when the click is outside the plot or there are no points.
 int ReviewGraphHit(const ReviewGraph& graph, int x, int y);
+
+// The position a listed worst move takes the main window to: the one it was
+// played in, where the better move was there to be played.
+inline int WorstStonePosition(const ReviewedStone& stone) {
+    return stone.number - 1;
+}
 
 // "黒の損失 12 石", "白の損失 3 石".
 std::string SideLossText(int colour, int loss);

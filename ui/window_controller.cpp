@@ -26,6 +26,15 @@ std::string PasteProblemText(const TranscriptProblem& problem) {
                : move + "はその局面では打てません。";
 }
 
+std::string UnreviewableRecordText(const CLarkstonefoldDoc& document, int entry) {
+    const std::size_t index = static_cast<std::size_t>(entry);
+    const Move square{document.m_moveX[index], document.m_moveY[index]};
+    const bool onBoard = square.x >= 1 && square.x <= 8 && square.y >= 1 && square.y <= 8;
+    return "棋譜の " + std::to_string(entry + 1) + " 手目" +
+           (onBoard ? "「" + MoveToText(square) + "」はその局面では打てない" : "は盤の外の") +
+           "ため、この棋譜は検討できません。";
+}
+
 std::string WithRecordExtension(const std::string& name) {
 #if defined(_WIN32)
     const std::size_t separator = name.find_last_of("/\\");
@@ -66,6 +75,7 @@ WindowController::WindowController(CLarkstonefoldDoc& document, GameWindow& wind
 }
 
 WindowController::~WindowController() {
+    m_review.reset();
     m_play.CancelHint();
     m_play.AbandonComputerTurn();
 }
@@ -151,6 +161,9 @@ CommandState WindowController::UpdateCommand(int id) const {
         case ID_CONTEXT_PASTE_RECORD:
             state.Enable(!m_game.m_gameRunning);
             break;
+        case ID_CONTEXT_REVIEW:
+            state.Enable(CanReview());
+            break;
         default:
             if (IsRecentFileCommand(id)) {
                 state.Enable(FileCommandsAvailable() &&
@@ -177,6 +190,7 @@ void WindowController::OnCommand(int id) {
     }
     switch (id) {
         case ID_GAME_NEW:
+            CloseReview();
             m_play.OnNewGame();
             return;
         case ID_GAME_STOP:
@@ -184,6 +198,7 @@ void WindowController::OnCommand(int id) {
             return;
         case ID_GAME_RECORD:
             m_replay.OnRecordMode();
+            UpdateReviewMark();
             return;
         case ID_FILE_NEW:
             OnFileNew();
@@ -227,6 +242,9 @@ void WindowController::OnCommand(int id) {
         case ID_CONTEXT_PASTE_RECORD:
             OnPasteRecord();
             return;
+        case ID_CONTEXT_REVIEW:
+            OnReview();
+            return;
         default:
             if (IsRecentFileCommand(id)) {
                 OnOpenRecentFile(id - ID_FILE_MRU_FILE1);
@@ -269,6 +287,8 @@ std::vector<ContextMenuEntry> WindowController::ContextMenu() const {
         ContextMenuEntry{},
         entry("棋譜をコピー(&C)", ID_CONTEXT_COPY_RECORD, "copyRecord"),
         entry("棋譜を貼り付け(&V)", ID_CONTEXT_PASTE_RECORD, "pasteRecord"),
+        ContextMenuEntry{},
+        entry("対局の検討(&R)", ID_CONTEXT_REVIEW, "review"),
     };
 }
 
@@ -288,6 +308,10 @@ void WindowController::OnFileOpen() {
 
 bool WindowController::OpenDocumentFile(const std::string& path) {
     if (!m_document.OnOpenDocument(path)) {
+        // A file that was read but is no record leaves the document empty.
+        if (m_document.m_moveCount == 0) {
+            CloseReview();
+        }
         return false;
     }
     AddToRecentFileList(m_document.GetPathName());
@@ -355,6 +379,8 @@ void WindowController::OnInitialUpdate() {
                                       kMoveListColumnWidth);
         g_modeText.Set(" ");
     }
+    // New, Open, a paste or a drop: whatever was reviewed is gone.
+    CloseReview();
     m_replay.TakeUpOpenedRecord();
 }
 
@@ -369,6 +395,7 @@ bool WindowController::OnDropFiles(const std::vector<std::string>& paths) {
 
 void WindowController::OnClose() {
     g_stopRequested = true;
+    CloseReview();
     // The record is never marked modified, so nothing asks about saving; a
     // computer turn still deciding must end before the view and the document
     // go.
@@ -463,4 +490,70 @@ void WindowController::OnPasteRecord() {
     }
     RecordTranscript(text, White, m_document, problem);
     OnInitialUpdate();
+}
+
+void WindowController::OnNextClicked() {
+    FinishFlips();
+    m_replay.OnNextClicked();
+    UpdateReviewMark();
+}
+
+void WindowController::OnBackClicked() {
+    FinishFlips();
+    m_replay.OnBackClicked();
+    UpdateReviewMark();
+}
+
+void WindowController::OnTakeBack() {
+    // A take-back changes the game only when it is allowed.
+    if (m_play.CanTakeBack()) {
+        CloseReview();
+    }
+    m_play.OnTakeBack();
+}
+
+void WindowController::SetReviewWindow(ReviewWindow* window, std::chrono::milliseconds budget) {
+    m_review.reset();
+    m_reviewWindow = window;
+    if (window != nullptr) {
+        m_review = std::make_unique<ReviewController>(
+            m_window, *window, [this](int stones) { m_replay.GoToPosition(stones); }, budget);
+    }
+}
+
+bool WindowController::CanReview() const {
+    return m_review != nullptr && !m_game.m_gameRunning && m_document.m_moveCount > 0;
+}
+
+void WindowController::OnReview() {
+    if (!CanReview()) {
+        return;
+    }
+    const int entry = FirstUnreviewableEntry(m_document);
+    if (entry >= 0) {
+        m_window.Message(UnreviewableRecordText(m_document, entry), MessageIcon::Warning,
+                         MessageButtons::Ok);
+        return;
+    }
+    std::string why;
+    m_review->Start(m_document, why);
+}
+
+int WindowController::ShownPosition() const {
+    if (m_game.m_gameRunning) {
+        return -1;
+    }
+    return m_game.m_replaying ? m_game.m_replayPos : m_document.m_moveCount;
+}
+
+void WindowController::CloseReview() {
+    if (m_review) {
+        m_review->Close();
+    }
+}
+
+void WindowController::UpdateReviewMark() {
+    if (m_review && m_review->Open()) {
+        m_reviewWindow->UpdateReview();
+    }
 }

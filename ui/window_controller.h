@@ -2,13 +2,14 @@
 // with the command line, the document's New, Open, Save and Save As with the
 // recent-file list, which commands may run and which are checked, the game
 // and replay commands, the context menu with its take-back, hints, legal-move
-// marks, strengths, turning stones, sound and the game as text on the
-// clipboard, a dropped record, and the close. The window only shows and
-// asks: it is the GameWindow of the controllers and the WindowSystem of this
-// class, and routes every command, click and drop here.
+// marks, strengths, turning stones, sound, the game as text on the clipboard
+// and the review of the game, a dropped record, and the close. The window
+// only shows and asks: it is the GameWindow of the controllers and the
+// WindowSystem of this class, and routes every command, click and drop here.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ui/menus.h"
 #include "ui/program_options.h"
 #include "ui/recent_file_list.h"
+#include "ui/review_controller.h"
 #include "ui/settings_store.h"
 #include "ui/window_system.h"
 
@@ -36,6 +38,9 @@ inline constexpr const char* kDamagedWeightsMessage =
     "強さ「上級」「最強」とヒントは、代わりに中盤の評価で考えます（弱くなります）。";
 // Shown when the clipboard holds no moves to paste.
 inline constexpr const char* kNothingToPasteMessage = "クリップボードに棋譜がありません。";
+// "棋譜の N 手目「m」は..." for a record that cannot be reviewed because entry
+// (from 0) is not a legal move where it stands.
+std::string UnreviewableRecordText(const CLarkstonefoldDoc& document, int entry);
 // "貼り付けた棋譜の N 手目「m」は..." for a pasted text that is not a game.
 std::string PasteProblemText(const TranscriptProblem& problem);
 // A name typed without an extension gets the record's ("game" -> "game.dat",
@@ -100,14 +105,8 @@ class WindowController {
         FinishFlips();
         m_play.OnLButtonDown(px, py);
     }
-    void OnNextClicked() {
-        FinishFlips();
-        m_replay.OnNextClicked();
-    }
-    void OnBackClicked() {
-        FinishFlips();
-        m_replay.OnBackClicked();
-    }
+    void OnNextClicked();
+    void OnBackClicked();
     // Files dropped on the window: one record file opens as Open opens it,
     // and like Open not during a game. True when it was taken.
     bool CanDropFiles() const { return FileCommandsAvailable(); }
@@ -117,7 +116,7 @@ class WindowController {
     void OnClose();
 
     // --- The context menu's commands.
-    void OnTakeBack() { m_play.OnTakeBack(); }
+    void OnTakeBack();
     void OnHint() { m_play.OnHint(); }
     void SetShowLegalMoves(bool show);
     void SetLevel(int level);
@@ -130,6 +129,24 @@ class WindowController {
     // its start, as if a record file holding it had been opened; a text that
     // is not a legal game is named in a message and changes nothing.
     void OnPasteRecord();
+
+    // --- The review of the game (対局の検討).
+    // The toolkit's review window, set once after the controller exists;
+    // until it is, the context menu's review stays greyed. The window must
+    // outlive the controller or be set back to null first. budget: what each
+    // position may take (tests give less).
+    void SetReviewWindow(ReviewWindow* window, std::chrono::milliseconds budget = kReviewBudget);
+    // Null while no review window is set.
+    ReviewController* Review() { return m_review.get(); }
+    const ReviewController* Review() const { return m_review.get(); }
+    // Reviews the document's game in the review window; a record that is
+    // not a whole game is named in a message instead.
+    void OnReview();
+    bool CanReview() const;
+    // The position the main window shows, in stones of the record, for the
+    // review's graph to mark: the replayed one in record mode, the whole
+    // record after a game; -1 while a game runs.
+    int ShownPosition() const;
 
     // --- What the window draws and asks.
     const GameState& Game() const { return m_game; }
@@ -195,6 +212,10 @@ class WindowController {
     // Whatever the player does ends the turning at once, the stones drawn
     // as they lie.
     void FinishFlips();
+    // The record is about to change: a review of it goes.
+    void CloseReview();
+    // The shown position moved: the review's graph marks it.
+    void UpdateReviewMark();
 
     CLarkstonefoldDoc& m_document;
     GameWindow& m_window;
@@ -209,4 +230,7 @@ class WindowController {
     OptionsWindow m_optionsWindow{*this};
     PlayController m_play;
     ReplayController m_replay;
+    ReviewWindow* m_reviewWindow = nullptr;
+    // Last, so it goes first: its worker ends before the game state does.
+    std::unique_ptr<ReviewController> m_review;
 };

@@ -51,7 +51,7 @@ TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
     }
     EXPECT_EQ(texts, QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)",
                                   "石が返る動きを表示(&A)", "効果音(&S)", "-", "棋譜をコピー(&C)",
-                                  "棋譜を貼り付け(&V)"}));
+                                  "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
     QStringList levels;
     for (QAction* action : menu->findChild<QMenu*>(QStringLiteral("strength"))->actions()) {
         levels.append(action->text());

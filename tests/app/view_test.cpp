@@ -95,6 +95,10 @@ TEST_F(ViewTest, ControlsStartAsTheFormDescribesThem) {
 
     // Every control lies right of the board picture and inside the form.
     for (QWidget* control : m_view.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // The review's window is the view's child but a window of its own.
+        if (control->isWindow()) {
+            continue;
+        }
         EXPECT_GE(control->x(), 432) << control->metaObject()->className();
         EXPECT_LE(control->geometry().right(), 603) << control->metaObject()->className();
         EXPECT_LE(control->geometry().bottom(), 431) << control->metaObject()->className();

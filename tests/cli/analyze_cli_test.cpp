@@ -5,7 +5,9 @@
 
 #include "cli/commands.h"
 #include "cli_test_support.h"
+#include "engine/fast/engine.h"
 #include "record/document.h"
+#include "record/game_review.h"
 #include "record/record_replay.h"
 #include "record_test_support.h"
 
@@ -43,6 +45,7 @@ void PlayGameWithALatePass(unsigned seed, CLarkstonefoldDoc& game) {
 // The last twelve stones are solved whatever the budget: each line's values
 // and loss are those solve gives for the positions before and after the
 // stone, and its best move reaches solve's score; the totals add up the lines.
+// The review window's functions give the same lines.
 TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
     ScratchFolder folder;
     const std::string path = folder.File("game.dat");
@@ -58,6 +61,8 @@ TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
     Board board;
     board.m_computerColor = game.m_firstPlayer;
     std::map<std::string, int> totals;
+    const std::vector<ReviewPosition> positions = ReviewPositions(game);
+    fast::Engine engine(std::size_t{1} << 20);
     for (int i = 0; i < 60; ++i) {
         SCOPED_TRACE(i + 1);
         const auto& row = rows[i];
@@ -87,6 +92,13 @@ TEST(AnalyzeCommandTest, SolvedStonesLoseWhatSolveSays) {
             << row[3] << " where solve says " << bestMove;
         EXPECT_EQ(std::stoi(row[4]), -scoreAfter);
         EXPECT_EQ(std::stoi(row[5]), bestScore);
+        // The review window's values are the tool's.
+        const ReviewedStone stone = ReviewStone(engine, positions[static_cast<std::size_t>(i)],
+                                                std::chrono::milliseconds(0));
+        EXPECT_EQ((std::vector<std::string>{
+                      MoveToText(stone.best), std::to_string(stone.playedValue),
+                      std::to_string(stone.bestValue), std::to_string(stone.Loss()), "exact"}),
+                  (std::vector<std::string>(row.begin() + 3, row.end())));
     }
     EXPECT_EQ(rows[60][0], "black:");
     EXPECT_EQ(std::stoi(rows[60][1]), totals["black"]);

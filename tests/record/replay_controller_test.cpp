@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_window.h"
 #include "flow/shared_state.h"
 #include "record/document.h"
+#include "record/record_replay.h"
 
 namespace {
 
@@ -160,6 +163,53 @@ TEST_F(ReplayControllerTest, BackShowsWhatNextShowedAcrossSkippedEntries) {
         EXPECT_EQ(m_game.m_board.ToText(), shown[p]) << "NEXT again to " << p;
         m_replay.OnBackClicked();
     }
+}
+
+// A chosen position (the review's click) is the one NEXT shows after as many
+// presses, with its row selected, from anywhere and whether or not the window
+// was in record mode; a running game is left alone.
+TEST_F(ReplayControllerTest, GoToPositionShowsWhatNextShows) {
+    WriteGameWithPass(Black);
+    ASSERT_FALSE(HasFatalFailure());
+    m_game.m_firstPlayer = Black;
+    m_game.m_gameRunning = true;
+    m_replay.GoToPosition(5);
+    EXPECT_FALSE(m_game.m_recordMode);
+    EXPECT_EQ(m_game.m_board.ToText(), Board().ToText());
+
+    // After a game: the rows are there, record mode is not.
+    m_game.m_gameRunning = false;
+    for (int i = 0; i < kEntries; ++i) {
+        m_window.AddMoveRow(m_document.m_moveIndex[i], m_document.m_moveColor[i],
+                            {m_document.m_moveX[i], m_document.m_moveY[i]});
+    }
+    std::vector<std::string> shown{Board().ToText()};
+    Board board;
+    for (int i = 0; i < kEntries; ++i) {
+        ApplyRecordEntry(board, m_document, i);
+        shown.push_back(board.ToText());
+    }
+    for (const int stones : {37, 0, kEntries, kEntries - 1, 1, 99, -3}) {
+        SCOPED_TRACE(stones);
+        const int position = std::clamp(stones, 0, kEntries);
+        m_window.m_selectedRow = -1;
+        m_replay.GoToPosition(stones);
+        EXPECT_TRUE(m_game.m_recordMode);
+        EXPECT_TRUE(m_window.m_replayButtons);
+        EXPECT_EQ(g_modeText.Get(), "棋譜モード");
+        EXPECT_EQ(m_game.m_replayPos, position);
+        EXPECT_EQ(m_game.m_board.ToText(), shown[position]);
+        EXPECT_EQ(m_window.m_drawn.back(), shown[position]);
+        EXPECT_EQ(m_window.m_counts[0], position);
+        EXPECT_EQ(m_window.m_selectedRow, position - 1);
+    }
+    // NEXT and BACK go on from there.
+    m_replay.GoToPosition(10);
+    m_replay.OnNextClicked();
+    EXPECT_EQ(m_game.m_board.ToText(), shown[11]);
+    m_replay.OnBackClicked();
+    m_replay.OnBackClicked();
+    EXPECT_EQ(m_game.m_board.ToText(), shown[9]);
 }
 
 TEST_F(ReplayControllerTest, TheCommandNeedsRowsAndNoGame) {

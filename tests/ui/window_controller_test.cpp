@@ -251,7 +251,8 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)",
                                                "強さ(&T)", "石が返る動きを表示(&A)", "効果音(&S)",
-                                               "-", "棋譜をコピー(&C)", "棋譜を貼り付け(&V)"}));
+                                               "-", "棋譜をコピー(&C)", "棋譜を貼り付け(&V)", "-",
+                                               "対局の検討(&R)"}));
     ASSERT_EQ(menu[4].submenu.size(), 6u);
     for (int level = 1; level <= 6; ++level) {
         const ContextMenuEntry& item = menu[4].submenu[static_cast<std::size_t>(level - 1)];
@@ -272,6 +273,9 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     EXPECT_TRUE(menu[6].checked);
     EXPECT_FALSE(menu[0].enabled);
     EXPECT_TRUE(menu[9].enabled);
+    EXPECT_EQ(menu[11].id, ID_CONTEXT_REVIEW);
+    EXPECT_EQ(menu[11].name, "review");
+    EXPECT_FALSE(menu[11].enabled) << "no record to review";
 }
 
 TEST_F(WindowControllerTest, TakeBackInThePlayersTurn) {

@@ -285,7 +285,7 @@ TEST_F(ViewTest, TurningStonesRunOnTheViewsTimerOnlyWhenChosen) {
     ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_ANIMATION, 0);
     ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_SOUND, 0);
     HMENU menu = View().CreateContextMenu();
-    ASSERT_EQ(::GetMenuItemCount(menu), 10);
+    ASSERT_EQ(::GetMenuItemCount(menu), 12);
     EXPECT_TRUE(::GetMenuState(menu, ID_CONTEXT_ANIMATION, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(menu, ID_CONTEXT_SOUND, MF_BYCOMMAND) & MF_CHECKED);
     ::DestroyMenu(menu);
