@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <map>
+#include <optional>
 
 #include "app/pixel_rect.h"
 #include "app/review_window.h"
@@ -84,6 +86,9 @@ CLarkstonefoldView::CLarkstonefoldView(CLarkstonefoldDoc& document, WindowSystem
     setMinimumSize(kFormWidth, kFormHeight);
     resize(kFormWidth, kFormHeight);
     CreateForm();
+    m_flipTimer = new QTimer(this);
+    m_flipTimer->setInterval(kFlipFrameMilliseconds);
+    connect(m_flipTimer, &QTimer::timeout, this, [this] { m_controller.OnFlipTimer(); });
     m_reviewWindow = new CReviewWindow(m_controller, this, this);
     m_controller.SetReviewWindow(m_reviewWindow);
 }
@@ -329,10 +334,20 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
     const auto drawStone = [&](int x, int y, int frame) {
         painter.drawImage(StoneOrigin(x, y, scale), stones, StoneFrame(frame, scale));
     };
+    const FlipAnimation& flips = m_controller.Flips();
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             const int cell = board.m_cells[SquareIndex(x, y)];
-            if (cell == White) {
+            if (const std::optional<StoneShape> shape = flips.ShapeAt({x, y})) {
+                // The whole stone squeezed into its width about its middle;
+                // the field of the board picture shows either side.
+                const QPoint origin = StoneOrigin(x, y, scale);
+                const QRect squeezed(origin.x() + (kStoneSize - shape->width) / 2 * scale,
+                                     origin.y(), shape->width * scale, kStoneSize * scale);
+                painter.drawImage(
+                    squeezed, stones,
+                    StoneFrame(shape->color == White ? kWhiteFrame : kBlackFrame, scale));
+            } else if (cell == White) {
                 drawStone(x, y, kWhiteFrame);
             } else if (cell == Black) {
                 drawStone(x, y, kBlackFrame);
@@ -361,6 +376,17 @@ QImage CLarkstonefoldView::ComposeBoardImage() const {
 void CLarkstonefoldView::DrawBoard() {
     m_shownImage = ComposeBoardImage();
     update(0, 0, board_geometry::kPictureSize, board_geometry::kPictureSize);
+    const FlipAnimation& flips = m_controller.Flips();
+    if (!flips.Running()) {
+        m_flipTimer->stop();
+    } else if (flips.Frame() == 0 || !m_flipTimer->isActive()) {
+        // A new turning gets its frames' full time from now.
+        m_flipTimer->start();
+    }
+}
+
+bool CLarkstonefoldView::FlipTimerRunning() const {
+    return m_flipTimer->isActive();
 }
 
 void CLarkstonefoldView::OnDraw(QPainter& painter) {

@@ -25,6 +25,7 @@ class QMenu;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class StoneSoundPlayer;
 
@@ -74,6 +75,8 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage ComposeBoardImage() const;
     // The picture last handed to the widget by DrawBoard.
     QImage LastComposedImage() const { return m_shownImage; }
+    // Whether the frames of turning stones are being shown.
+    bool FlipTimerRunning() const;
 
     // The review of the game (対局の検討), hidden until asked for.
     CReviewWindow* ReviewWindowWidget() const { return m_reviewWindow; }
@@ -142,6 +145,8 @@ class CLarkstonefoldView : public QWidget, public GameWindow {
     QImage m_shownImage;
     // Made at the first stone: a program that never sounds opens no device.
     StoneSoundPlayer* m_stoneSound = nullptr;
+    // Runs only while stones turn, one tick a frame.
+    QTimer* m_flipTimer = nullptr;
     // A window of its own, owned as a child so that it goes after the shared
     // logic, which uses it.
     CReviewWindow* m_reviewWindow = nullptr;

@@ -46,10 +46,18 @@ ProgramOptions ProgramOptions::Load(const SettingsStore& store) {
     if (const std::optional<std::string> text = store.Read("board", "showLegalMoves")) {
         options.showLegalMoves = ReadSwitch(*text);
     }
+    if (const std::optional<std::string> text = store.Read("board", "animateFlips")) {
+        options.animateFlips = ReadSwitch(*text);
+    }
+    if (const std::optional<std::string> text = store.Read("sound", "soundOn")) {
+        options.soundOn = ReadSwitch(*text);
+    }
     return options;
 }
 
 void ProgramOptions::Save(SettingsStore& store) const {
     store.Write("computer", "level", std::to_string(level));
     store.Write("board", "showLegalMoves", showLegalMoves ? "true" : "false");
+    store.Write("board", "animateFlips", animateFlips ? "true" : "false");
+    store.Write("sound", "soundOn", soundOn ? "true" : "false");
 }

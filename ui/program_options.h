@@ -1,5 +1,6 @@
-// The player's choices beyond the game's own window: the computer's strength
-// and whether the legal moves are marked. Kept in a store of the program's
+// The player's choices beyond the game's own window: the computer's strength,
+// whether the legal moves are marked, whether turned stones are shown
+// turning, and whether stones sound. Kept in a store of the program's
 // own, apart from the recent-file list.
 #pragma once
 
@@ -10,6 +11,9 @@ struct ProgramOptions {
 
     int level = kStandardLevel;
     bool showLegalMoves = false;
+    // Off: a new player sees the game's own drawing, stones turning at once.
+    bool animateFlips = false;
+    bool soundOn = true;
 
     // What was saved last; the defaults for anything missing or out of range.
     static ProgramOptions Load(const SettingsStore& store);

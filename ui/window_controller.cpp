@@ -66,8 +66,8 @@ WindowController::WindowController(CLarkstonefoldDoc& document, GameWindow& wind
       m_recentStore(recentStore),
       m_optionsStore(optionsStore),
       m_options(ProgramOptions::Load(optionsStore)),
-      m_play(m_game, document, window),
-      m_replay(m_game, document, window) {
+      m_play(m_game, document, m_optionsWindow),
+      m_replay(m_game, document, m_optionsWindow) {
     m_game.m_computer.m_midgameDepth = 8;
     m_game.m_computer.m_wldFromMove = 43;
     m_game.m_computer.m_perfectFromMove = 49;
@@ -149,6 +149,12 @@ CommandState WindowController::UpdateCommand(int id) const {
         case ID_CONTEXT_LEGAL_MOVES:
             state.SetCheck(m_options.showLegalMoves);
             break;
+        case ID_CONTEXT_ANIMATION:
+            state.SetCheck(m_options.animateFlips);
+            break;
+        case ID_CONTEXT_SOUND:
+            state.SetCheck(m_options.soundOn);
+            break;
         case ID_CONTEXT_COPY_RECORD:
             state.Enable(m_document.m_moveCount > 0);
             break;
@@ -175,7 +181,9 @@ CommandState WindowController::UpdateCommand(int id) const {
 }
 
 void WindowController::OnCommand(int id) {
-    // A hint still being worked out gives way to whatever was asked.
+    // Stones still turning and a hint still being worked out give way to
+    // whatever was asked.
+    FinishFlips();
     m_play.CancelHint();
     if (!UpdateCommand(id).IsEnabled()) {
         return;
@@ -190,6 +198,7 @@ void WindowController::OnCommand(int id) {
             return;
         case ID_GAME_RECORD:
             m_replay.OnRecordMode();
+            UpdateReviewMark();
             return;
         case ID_FILE_NEW:
             OnFileNew();
@@ -220,6 +229,12 @@ void WindowController::OnCommand(int id) {
             return;
         case ID_CONTEXT_LEGAL_MOVES:
             SetShowLegalMoves(!m_options.showLegalMoves);
+            return;
+        case ID_CONTEXT_ANIMATION:
+            SetAnimateFlips(!m_options.animateFlips);
+            return;
+        case ID_CONTEXT_SOUND:
+            SetSoundOn(!m_options.soundOn);
             return;
         case ID_CONTEXT_COPY_RECORD:
             OnCopyRecord();
@@ -267,6 +282,8 @@ std::vector<ContextMenuEntry> WindowController::ContextMenu() const {
         ContextMenuEntry{},
         entry("合法手を表示(&L)", ID_CONTEXT_LEGAL_MOVES, "legalMoves", true),
         strength,
+        entry("石が返る動きを表示(&A)", ID_CONTEXT_ANIMATION, "animation", true),
+        entry("効果音(&S)", ID_CONTEXT_SOUND, "sound", true),
         ContextMenuEntry{},
         entry("棋譜をコピー(&C)", ID_CONTEXT_COPY_RECORD, "copyRecord"),
         entry("棋譜を貼り付け(&V)", ID_CONTEXT_PASTE_RECORD, "pasteRecord"),
@@ -368,6 +385,7 @@ void WindowController::OnInitialUpdate() {
 }
 
 bool WindowController::OnDropFiles(const std::vector<std::string>& paths) {
+    FinishFlips();
     if (!FileCommandsAvailable() || paths.size() != 1 || paths.front().empty()) {
         return false;
     }
@@ -410,6 +428,41 @@ void WindowController::SetLevel(int level) {
     m_game.m_level = level;
 }
 
+void WindowController::SetAnimateFlips(bool animate) {
+    m_options.animateFlips = animate;
+    m_options.Save(m_optionsStore);
+}
+
+void WindowController::SetSoundOn(bool on) {
+    m_options.soundOn = on;
+    m_options.Save(m_optionsStore);
+}
+
+void WindowController::OnFlipTimer() {
+    // The last frame's drawing tells the window to stop its timer.
+    if (m_flips.Running()) {
+        m_flips.Advance();
+        m_window.DrawBoard();
+    }
+}
+
+void WindowController::FinishFlips() {
+    if (m_flips.Finish()) {
+        m_window.DrawBoard();
+    }
+}
+
+void WindowController::OptionsWindow::DrawBoard() {
+    m_owner.m_flips.BoardDrawn(m_owner.m_game.m_board, m_owner.m_options.animateFlips);
+    m_owner.m_window.DrawBoard();
+}
+
+void WindowController::OptionsWindow::PlayStoneSound() {
+    if (m_owner.m_options.soundOn) {
+        m_owner.m_window.PlayStoneSound();
+    }
+}
+
 void WindowController::OnCopyRecord() {
     const int count = m_game.m_replaying ? m_game.m_replayPos : m_document.m_moveCount;
     m_system.SetClipboardText(TranscriptOf(m_document, count));
@@ -440,11 +493,13 @@ void WindowController::OnPasteRecord() {
 }
 
 void WindowController::OnNextClicked() {
+    FinishFlips();
     m_replay.OnNextClicked();
     UpdateReviewMark();
 }
 
 void WindowController::OnBackClicked() {
+    FinishFlips();
     m_replay.OnBackClicked();
     UpdateReviewMark();
 }

@@ -2,14 +2,16 @@
 // with the command line, the document's New, Open, Save and Save As with the
 // recent-file list, which commands may run and which are checked, the game
 // and replay commands, the context menu with its take-back, hints, legal-move
-// marks, strengths, the game as text on the clipboard and the review of the
-// game, a dropped record, and the close. The window only shows and asks: it
-// is the GameWindow of the controllers and the WindowSystem of this class,
-// and routes every command, click and drop here.
+// marks, strengths, turning stones, sound, the game as text on the clipboard
+// and the review of the game, a dropped record, and the close. The window
+// only shows and asks: it is the GameWindow of the controllers and the
+// WindowSystem of this class, and routes every command, click and drop here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/game_state.h"
@@ -19,6 +21,7 @@
 #include "record/transcript.h"
 #include "ui/command_line.h"
 #include "ui/command_state.h"
+#include "ui/flip_animation.h"
 #include "ui/menus.h"
 #include "ui/program_options.h"
 #include "ui/recent_file_list.h"
@@ -72,10 +75,13 @@ class WindowController {
     // out gives way first.
     void OnCommand(int id);
     CommandState UpdateCommand(int id) const;
-    // The player asks for the context menu: a right click is a click, and a
-    // hint still being worked out gives way. The window calls it before it
-    // builds the menu it shows.
-    void OnContextMenu() { m_play.CancelHint(); }
+    // The player asks for the context menu: a right click is a click, so
+    // stones still turning end and a hint still being worked out gives way. The window calls it
+    // before it builds the menu it shows.
+    void OnContextMenu() {
+        FinishFlips();
+        m_play.CancelHint();
+    }
     // The context menu with the states of the moment.
     std::vector<ContextMenuEntry> ContextMenu() const;
 
@@ -95,7 +101,10 @@ class WindowController {
     void OnInitialUpdate();
 
     // --- Input on the form.
-    void OnLButtonDown(int px, int py) { m_play.OnLButtonDown(px, py); }
+    void OnLButtonDown(int px, int py) {
+        FinishFlips();
+        m_play.OnLButtonDown(px, py);
+    }
     void OnNextClicked();
     void OnBackClicked();
     // Files dropped on the window: one record file opens as Open opens it,
@@ -111,6 +120,8 @@ class WindowController {
     void OnHint() { m_play.OnHint(); }
     void SetShowLegalMoves(bool show);
     void SetLevel(int level);
+    void SetAnimateFlips(bool animate);
+    void SetSoundOn(bool on);
     // The moves of the game (in record mode those up to the position shown)
     // as f5d6c3..., onto the clipboard.
     void OnCopyRecord();
@@ -151,11 +162,56 @@ class WindowController {
     // and it is the player's turn, else none.
     std::vector<Move> LegalMoveMarks() const;
     const std::vector<MoveValue>& Hints() const { return m_play.Hints(); }
+    // The stones turning in the board picture, if any. While it runs, the
+    // window calls OnFlipTimer every kFlipFrameMilliseconds; it is drawn
+    // again (DrawBoard) at every frame and once more at the end, when the
+    // window stops its timer.
+    const FlipAnimation& Flips() const { return m_flips; }
+    void OnFlipTimer();
     void CancelHint() { m_play.CancelHint(); }
     bool FileCommandsAvailable() const;
 
   private:
+    // The window as the play and replay controllers see it: every effect
+    // handed on to the window, but the stone sound only while it is on, and
+    // every board drawn shown first to the turning stones.
+    class OptionsWindow : public GameWindow {
+      public:
+        explicit OptionsWindow(WindowController& owner) : m_owner(owner) {}
+
+        void DrawBoard() override;
+        void PlayStoneSound() override;
+        void ShowCounts() override { m_owner.m_window.ShowCounts(); }
+        void AddMoveRow(int moveIndex, int color, Move square) override {
+            m_owner.m_window.AddMoveRow(moveIndex, color, square);
+        }
+        void DeleteAllMoveRows() override { m_owner.m_window.DeleteAllMoveRows(); }
+        void DeleteMoveRowsFrom(int row) override { m_owner.m_window.DeleteMoveRowsFrom(row); }
+        int MoveRowCount() const override { return m_owner.m_window.MoveRowCount(); }
+        void SelectMoveRow(int row) override { m_owner.m_window.SelectMoveRow(row); }
+        void ScrollMoveListToTop() override { m_owner.m_window.ScrollMoveListToTop(); }
+        void EnableReplayButtons(bool enabled) override {
+            m_owner.m_window.EnableReplayButtons(enabled);
+        }
+        std::string FirstPlayerText() const override { return m_owner.m_window.FirstPlayerText(); }
+        void SetFirstPlayerText(const std::string& text) override {
+            m_owner.m_window.SetFirstPlayerText(text);
+        }
+        void EnableGameSetUp(bool enabled) override { m_owner.m_window.EnableGameSetUp(enabled); }
+        MessageAnswer Message(const std::string& text, MessageIcon icon,
+                              MessageButtons buttons) override {
+            return m_owner.m_window.Message(text, icon, buttons);
+        }
+        void Post(std::function<void()> task) override { m_owner.m_window.Post(std::move(task)); }
+
+      private:
+        WindowController& m_owner;
+    };
+
     void AddToRecentFileList(const std::string& path);
+    // Whatever the player does ends the turning at once, the stones drawn
+    // as they lie.
+    void FinishFlips();
     // The record is about to change: a review of it goes.
     void CloseReview();
     // The shown position moved: the review's graph marks it.
@@ -170,6 +226,8 @@ class WindowController {
     bool m_controlsReady = false;
     ProgramOptions m_options;
     RecentFileList m_recentFiles;
+    FlipAnimation m_flips;
+    OptionsWindow m_optionsWindow{*this};
     PlayController m_play;
     ReplayController m_replay;
     ReviewWindow* m_reviewWindow = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -372,6 +373,12 @@ INT_PTR CLarkstonefoldView::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         case kRunPostedWork:
             RunPostedWork();
             return TRUE;
+        case WM_TIMER:
+            if (wParam == kFlipTimer) {
+                m_controller.OnFlipTimer();
+                return TRUE;
+            }
+            return FALSE;
         default:
             return FALSE;
     }
@@ -420,11 +427,21 @@ void CLarkstonefoldView::ComposeBoard() {
         ::BitBlt(target, board_geometry::StoneStart(x) * art, board_geometry::StoneStart(y) * art,
                  stone, stone, source, 0, stone * frame, SRCCOPY);
     };
+    const FlipAnimation& flips = m_controller.Flips();
+    ::SetStretchBltMode(target, COLORONCOLOR);
     const Board& board = m_controller.Game().m_board;
     for (int y = 1; y <= 8; ++y) {
         for (int x = 1; x <= 8; ++x) {
             const int cell = board.m_cells[SquareIndex(x, y)];
-            if (cell == White) {
+            if (const std::optional<StoneShape> shape = flips.ShapeAt({x, y})) {
+                // The whole stone squeezed into its width about its middle;
+                // the field of the board picture shows either side.
+                const int frame = shape->color == White ? kWhiteFrame : kBlackFrame;
+                ::StretchBlt(
+                    target, (board_geometry::StoneStart(x) + (kStoneSize - shape->width) / 2) * art,
+                    board_geometry::StoneStart(y) * art, shape->width * art, stone, source, 0,
+                    stone * frame, stone, stone, SRCCOPY);
+            } else if (cell == White) {
                 drawStone(x, y, kWhiteFrame);
             } else if (cell == Black) {
                 drawStone(x, y, kBlackFrame);
@@ -587,6 +604,17 @@ void CLarkstonefoldView::DrawBoard() {
     ComposeBoard();
     if (m_handle == nullptr) {
         return;
+    }
+    const FlipAnimation& flips = m_controller.Flips();
+    if (!flips.Running()) {
+        if (m_flipTimerRunning) {
+            ::KillTimer(m_handle, kFlipTimer);
+            m_flipTimerRunning = false;
+        }
+    } else if (flips.Frame() == 0 || !m_flipTimerRunning) {
+        // A new turning gets its frames' full time from now (setting the
+        // timer again restarts it).
+        m_flipTimerRunning = ::SetTimer(m_handle, kFlipTimer, kFlipFrameMilliseconds, nullptr) != 0;
     }
     // Shown at once, without waiting for a paint.
     HDC dc = ::GetDC(m_handle);

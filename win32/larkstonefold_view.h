@@ -59,6 +59,8 @@ class CLarkstonefoldView : public GameWindow {
   public:
     // Posted to the view when work waits for the user-interface thread.
     static constexpr UINT kRunPostedWork = WM_APP + 1;
+    // The view's timer that shows the frames of turning stones.
+    static constexpr UINT_PTR kFlipTimer = 1;
 
     CLarkstonefoldView(HINSTANCE instance, CLarkstonefoldDoc& document, WindowSystem& system,
                        SettingsStore& recentStore, SettingsStore& optionsStore);
@@ -126,6 +128,8 @@ class CLarkstonefoldView : public GameWindow {
     HMENU CreateContextMenu();
     // Runs the work posted so far.
     void RunPostedWork();
+    // Whether the frames of turning stones are being shown.
+    bool FlipTimerRunning() const { return m_flipTimerRunning; }
     StoneSound& Sound() { return *m_sound; }
 
   private:
@@ -151,6 +155,7 @@ class CLarkstonefoldView : public GameWindow {
     HFONT m_hintFont[2] = {nullptr, nullptr};
     // The smaller faces that labels were given to fit.
     std::vector<HFONT> m_labelFonts;
+    bool m_flipTimerRunning = false;
 
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
@@ -48,9 +49,9 @@ TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
     for (QAction* action : menu->actions()) {
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(texts,
-              QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)", "-",
-                           "棋譜をコピー(&C)", "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
+    EXPECT_EQ(texts, QStringList({"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)", "強さ(&T)",
+                                  "石が返る動きを表示(&A)", "効果音(&S)", "-", "棋譜をコピー(&C)",
+                                  "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
     QStringList levels;
     for (QAction* action : menu->findChild<QMenu*>(QStringLiteral("strength"))->actions()) {
         levels.append(action->text());
@@ -61,6 +62,10 @@ TEST_F(ContextMenuTest, ItemsInTheirOrderWithTheirTexts) {
                                    "最強(&6)"}));
     EXPECT_TRUE(Item(*menu, "legalMoves")->isCheckable());
     EXPECT_FALSE(Item(*menu, "legalMoves")->isChecked());
+    EXPECT_TRUE(Item(*menu, "animation")->isCheckable());
+    EXPECT_FALSE(Item(*menu, "animation")->isChecked());
+    EXPECT_TRUE(Item(*menu, "sound")->isCheckable());
+    EXPECT_TRUE(Item(*menu, "sound")->isChecked());
 }
 
 // The menu that a context menu event on where opened, and where it opened.
@@ -159,6 +164,56 @@ TEST_F(ContextMenuTest, LegalMoveMarksAndStrengthAreKeptAcrossRestarts) {
     EXPECT_TRUE(Controller().Options().showLegalMoves);
     EXPECT_EQ(Controller().Game().m_level, 2);
     EXPECT_TRUE(Item(*Menu(), "level2")->isChecked());
+}
+
+TEST_F(ContextMenuTest, TurningStonesRunOnTheViewsTimerOnlyWhenChosen) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("d3c3"));
+    Item(*Menu(), "pasteRecord")->trigger();
+    ASSERT_TRUE(Controller().Game().m_recordMode);
+    // As a new player has it: D4 turns at once, and no timer runs.
+    View().m_btnNext->click();
+    EXPECT_FALSE(View().FlipTimerRunning());
+    const QImage plain = View().LastComposedImage();
+    View().m_btnBack->click();
+
+    Item(*Menu(), "animation")->trigger();
+    Item(*Menu(), "sound")->trigger();
+    EXPECT_TRUE(Item(*Menu(), "animation")->isChecked());
+    EXPECT_FALSE(Item(*Menu(), "sound")->isChecked());
+    View().m_btnNext->click();
+    ASSERT_TRUE(View().FlipTimerRunning());
+    // The first frame: D4 still white, squeezed, with the field at its sides
+    // where the black stone will reach; nothing else differs.
+    const QImage first = View().LastComposedImage();
+    const QPoint d4 = SquareCenter({4, 4});
+    const QPoint d4Side = d4 + QPoint(-19, 0);
+    const QPoint emptySide = SquareCenter({1, 1}) + QPoint(-19, 0);
+    EXPECT_GT(qGray(first.pixel(d4)), 150) << "white";
+    EXPECT_LT(qGray(plain.pixel(d4)), 100) << "black";
+    EXPECT_EQ(first.pixel(d4Side), plain.pixel(emptySide)) << "the field";
+    const QRect d4Square(board_geometry::SquareStart(4), board_geometry::SquareStart(4),
+                         board_geometry::kPitch, board_geometry::kPitch);
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            differing += !d4Square.contains(x, y) && first.pixel(x, y) != plain.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // The frames run on by themselves and end as the board lies.
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !View().FlipTimerRunning(); }, 10));
+    EXPECT_EQ(View().LastComposedImage(), plain);
+
+    // Anything the player does ends a turning at once.
+    View().m_btnNext->click();
+    ASSERT_TRUE(View().FlipTimerRunning());
+    View().m_btnBack->click();
+    EXPECT_FALSE(View().FlipTimerRunning());
+    EXPECT_EQ(View().LastComposedImage(), plain);
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Controller().Options().animateFlips);
+    EXPECT_FALSE(Controller().Options().soundOn);
 }
 
 // A pipe where a settings file belongs (or anything else that is not a

@@ -287,6 +287,9 @@ TEST_F(ReviewCommandTest, AChosenPositionShowsInRecordModeAndTheReviewGoesWithTh
     Controller().OnNextClicked();
     EXPECT_EQ(Controller().ShownPosition(), 10);
     EXPECT_EQ(m_reviewWindow.updates, updates + 1) << "the mark follows NEXT";
+    Controller().OnCommand(ID_GAME_RECORD);
+    EXPECT_EQ(Controller().ShownPosition(), 0);
+    EXPECT_EQ(m_reviewWindow.updates, updates + 2) << "and the record-mode command";
 
     // The record changes: the review goes, by whichever way it changed.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {

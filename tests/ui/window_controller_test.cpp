@@ -250,8 +250,9 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
         texts.push_back(entry.IsSeparator() ? "-" : entry.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"待った(&U)", "ヒント(&H)", "-", "合法手を表示(&L)",
-                                               "強さ(&T)", "-", "棋譜をコピー(&C)",
-                                               "棋譜を貼り付け(&V)", "-", "対局の検討(&R)"}));
+                                               "強さ(&T)", "石が返る動きを表示(&A)", "効果音(&S)",
+                                               "-", "棋譜をコピー(&C)", "棋譜を貼り付け(&V)", "-",
+                                               "対局の検討(&R)"}));
     ASSERT_EQ(menu[4].submenu.size(), 6u);
     for (int level = 1; level <= 6; ++level) {
         const ContextMenuEntry& item = menu[4].submenu[static_cast<std::size_t>(level - 1)];
@@ -261,11 +262,20 @@ TEST_F(WindowControllerTest, ContextMenuShowsItsItemsWithTheirStates) {
     }
     EXPECT_TRUE(menu[3].checkable);
     EXPECT_FALSE(menu[3].checked);
+    // Stones turn at once and sound, as the game's own window has them.
+    EXPECT_EQ(menu[5].id, ID_CONTEXT_ANIMATION);
+    EXPECT_EQ(menu[5].name, "animation");
+    EXPECT_TRUE(menu[5].checkable);
+    EXPECT_FALSE(menu[5].checked);
+    EXPECT_EQ(menu[6].id, ID_CONTEXT_SOUND);
+    EXPECT_EQ(menu[6].name, "sound");
+    EXPECT_TRUE(menu[6].checkable);
+    EXPECT_TRUE(menu[6].checked);
     EXPECT_FALSE(menu[0].enabled);
-    EXPECT_TRUE(menu[7].enabled);
-    EXPECT_EQ(menu[9].id, ID_CONTEXT_REVIEW);
-    EXPECT_EQ(menu[9].name, "review");
-    EXPECT_FALSE(menu[9].enabled) << "no record to review";
+    EXPECT_TRUE(menu[9].enabled);
+    EXPECT_EQ(menu[11].id, ID_CONTEXT_REVIEW);
+    EXPECT_EQ(menu[11].name, "review");
+    EXPECT_FALSE(menu[11].enabled) << "no record to review";
 }
 
 TEST_F(WindowControllerTest, TakeBackInThePlayersTurn) {
@@ -316,6 +326,124 @@ TEST_F(WindowControllerTest, OptionsAreKeptAndMarksShowInThePlayersTurnOnly) {
         m_optionsStore.Write("board", "showLegalMoves", stored);
         EXPECT_EQ(ProgramOptions::Load(m_optionsStore).showLegalMoves, on) << stored;
     }
+}
+
+TEST_F(WindowControllerTest, TurningAndSoundAreOptionsKeptAcrossARestart) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Checked(ID_CONTEXT_ANIMATION));
+    EXPECT_TRUE(Checked(ID_CONTEXT_SOUND));
+    Controller().OnCommand(ID_CONTEXT_ANIMATION);
+    Controller().OnCommand(ID_CONTEXT_SOUND);
+    EXPECT_TRUE(Checked(ID_CONTEXT_ANIMATION));
+    EXPECT_FALSE(Checked(ID_CONTEXT_SOUND));
+    EXPECT_EQ(m_optionsStore.Read("board", "animateFlips"), "true");
+    EXPECT_EQ(m_optionsStore.Read("sound", "soundOn"), "false");
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Controller().Options().animateFlips);
+    EXPECT_FALSE(Controller().Options().soundOn);
+    EXPECT_TRUE(Controller().ContextMenu()[5].checked);
+    EXPECT_FALSE(Controller().ContextMenu()[6].checked);
+    Controller().OnCommand(ID_CONTEXT_ANIMATION);
+    Controller().OnCommand(ID_CONTEXT_SOUND);
+    EXPECT_EQ(ProgramOptions::Load(m_optionsStore).animateFlips, false);
+    EXPECT_EQ(ProgramOptions::Load(m_optionsStore).soundOn, true);
+
+    // Missing, each reads as its default; written by hand, as every switch
+    // reads. Saving one option keeps the others.
+    MemorySettingsStore fresh;
+    EXPECT_FALSE(ProgramOptions::Load(fresh).animateFlips);
+    EXPECT_TRUE(ProgramOptions::Load(fresh).soundOn);
+    fresh.Write("board", "animateFlips", "YES");
+    fresh.Write("sound", "soundOn", "False");
+    fresh.Write("computer", "level", "2");
+    const ProgramOptions edited = ProgramOptions::Load(fresh);
+    EXPECT_TRUE(edited.animateFlips);
+    EXPECT_FALSE(edited.soundOn);
+    EXPECT_EQ(edited.level, 2);
+}
+
+TEST_F(WindowControllerTest, SoundOffSilencesEveryStoneAndChangesNothingElse) {
+    // The same game, its computer's moves and a replay of it, with the sound
+    // on and off: only the sounds differ.
+    const auto play = [this](bool soundOn) {
+        m_optionsStore.Write("sound", "soundOn", soundOn ? "true" : "false");
+        EXPECT_TRUE(Start());
+        UseQuickComputer();
+        // The computer without its random choices: the same game twice.
+        Controller().Play().SetThinkFunction(
+            [](ComputerPlayer& computer, Board& board) { return computer.Think(board); });
+        NewGame("COMPUTER");
+        WaitForTurnEnd();
+        Click(Game().m_board.m_legalMoves[Game().m_board.m_moveNumber].front());
+        WaitForTurnEnd();
+        Controller().OnCommand(ID_GAME_STOP);
+        Controller().OnCommand(ID_GAME_RECORD);
+        Controller().OnNextClicked();
+        Controller().OnNextClicked();
+        Controller().OnBackClicked();
+        return std::pair(Window().m_sounds, Window().m_drawn);
+    };
+    const auto [soundsOn, drawnOn] = play(true);
+    const auto [soundsOff, drawnOff] = play(false);
+    EXPECT_EQ(soundsOn, 5);
+    EXPECT_EQ(soundsOff, 0);
+    EXPECT_EQ(drawnOn, drawnOff);
+}
+
+TEST_F(WindowControllerTest, StonesTurnAfterAMoveWithoutHoldingUpTheGame) {
+    ASSERT_TRUE(Start());
+    UseQuickComputer();
+    // Off, as a new player has it: no move ever starts a turning.
+    NewGame("PLAYER");
+    Click({4, 3});
+    EXPECT_FALSE(Controller().Flips().Running());
+    WaitForTurnEnd();
+    EXPECT_FALSE(Controller().Flips().Running());
+
+    Controller().OnCommand(ID_GAME_STOP);
+    Controller().OnCommand(ID_CONTEXT_ANIMATION);
+    NewGame("PLAYER");
+    EXPECT_FALSE(Controller().Flips().Running()) << "a new game is no move";
+    const std::size_t drawnBefore = Window().m_drawn.size();
+    Click({4, 3});
+    ASSERT_TRUE(Controller().Flips().Running());
+    EXPECT_EQ(Controller().Flips().ShapeAt({4, 4}), FlipShape({{4, 4}, White, Black}, 0));
+    // The computer is already deciding: the game did not wait.
+    EXPECT_TRUE(Controller().Play().ComputerTurnRunning());
+    // Every frame is drawn, the last as the board lies, and then it ends.
+    for (int frame = 1; frame < kFlipFrames; ++frame) {
+        Controller().OnFlipTimer();
+        EXPECT_EQ(Controller().Flips().Frame(), frame);
+    }
+    Controller().OnFlipTimer();
+    EXPECT_FALSE(Controller().Flips().Running());
+    EXPECT_EQ(Window().m_drawn.size(), drawnBefore + 1 + kFlipFrames);
+    Controller().OnFlipTimer();
+    EXPECT_EQ(Window().m_drawn.size(), drawnBefore + 1 + kFlipFrames)
+        << "a late tick draws nothing";
+
+    // The computer's stone turns too; the player's next click ends that at
+    // once and starts its own.
+    WaitForTurnEnd();
+    ASSERT_TRUE(Controller().Flips().Running());
+    const Board& board = Game().m_board;
+    const Move next = board.m_legalMoves[board.m_moveNumber].front();
+    const std::string beforeClick = board.ToText();
+    const std::size_t drawnBeforeClick = Window().m_drawn.size();
+    Click(next);
+    ASSERT_EQ(Window().m_drawn.size(), drawnBeforeClick + 2);
+    EXPECT_EQ(Window().m_drawn[drawnBeforeClick], beforeClick) << "finished as it lay";
+    EXPECT_TRUE(Controller().Flips().Running());
+    EXPECT_EQ(Controller().Flips().Frame(), 0);
+
+    // A command, or the context menu, ends it too.
+    Controller().OnContextMenu();
+    EXPECT_FALSE(Controller().Flips().Running());
+    WaitForTurnEnd();
+    ASSERT_TRUE(Controller().Flips().Running());
+    Controller().OnCommand(ID_CONTEXT_SOUND);
+    EXPECT_FALSE(Controller().Flips().Running());
 }
 
 TEST_F(WindowControllerTest, CopyAndPasteTheGameAsAMoveList) {

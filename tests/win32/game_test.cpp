@@ -294,7 +294,7 @@ TEST_F(GameTest, CommandLineOpensTheRecordIntoRecordModeOrEndsTheProgram) {
 TEST_F(GameTest, ContextMenuTakeBackCopyAndPasteThroughTheClipboard) {
     NewGame("PLAYER");
     HMENU menu = View().CreateContextMenu();
-    ASSERT_EQ(::GetMenuItemCount(menu), 10);
+    ASSERT_EQ(::GetMenuItemCount(menu), 12);
     const auto state = [](HMENU m, UINT id) { return ::GetMenuState(m, id, MF_BYCOMMAND); };
     EXPECT_TRUE(state(menu, ID_CONTEXT_TAKE_BACK) & MF_GRAYED);
     EXPECT_FALSE(state(menu, ID_CONTEXT_HINT) & MF_GRAYED);

@@ -307,6 +307,55 @@ TEST_F(ViewTest, LegalMarksAndHintsShowOverThePictureNotInIt) {
     ASSERT_TRUE(WaitForTurnEnd());
 }
 
+TEST_F(ViewTest, TurningStonesRunOnTheViewsTimerOnlyWhenChosen) {
+    const auto next = [this] { ::SendMessageW(View().Control(IDC_NEXT), BM_CLICK, 0, 0); };
+    const auto back = [this] { ::SendMessageW(View().Control(IDC_BACK), BM_CLICK, 0, 0); };
+    const auto whole = [this] { return View().ComposedPicture().Block(0, 0, 432, 432); };
+    Frame().SetClipboardText("d3c3");
+    ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_PASTE_RECORD, 0);
+    ASSERT_TRUE(Controller().Game().m_recordMode);
+    // As a new player has it: D4 turns at once with the sound, and no timer
+    // runs.
+    const int sounds = View().Sound().PlaysStarted();
+    next();
+    EXPECT_FALSE(View().FlipTimerRunning());
+    EXPECT_EQ(Block(View().ComposedPicture(), 169, 169), StoneFrame(IDB_STONES, 2));
+    EXPECT_EQ(View().Sound().PlaysStarted(), sounds + 1);
+    const std::vector<std::uint32_t> plain = whole();
+    back();
+
+    ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_ANIMATION, 0);
+    ::SendMessageW(View().Handle(), WM_COMMAND, ID_CONTEXT_SOUND, 0);
+    HMENU menu = View().CreateContextMenu();
+    ASSERT_EQ(::GetMenuItemCount(menu), 12);
+    EXPECT_TRUE(::GetMenuState(menu, ID_CONTEXT_ANIMATION, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(::GetMenuState(menu, ID_CONTEXT_SOUND, MF_BYCOMMAND) & MF_CHECKED);
+    ::DestroyMenu(menu);
+    const int soundsBefore = View().Sound().PlaysStarted();
+    next();
+    EXPECT_EQ(View().Sound().PlaysStarted(), soundsBefore) << "sound off";
+    ASSERT_TRUE(View().FlipTimerRunning());
+    // The first frame: D4 still white, squeezed, with the field at its sides
+    // where the black stone will reach.
+    const Picture& first = View().ComposedPicture();
+    EXPECT_GT(first.Pixel(192, 192) & 0xFF, 150u) << "white";
+    EXPECT_EQ(first.Pixel(173, 192), kField);
+    EXPECT_NE(Block(first, 169, 169), StoneFrame(IDB_STONES, 1));
+    // The frames run on by themselves and end as the board lies.
+    ASSERT_TRUE(PumpUntil([this] { return !View().FlipTimerRunning(); }, 10));
+    EXPECT_EQ(whole(), plain);
+
+    // Anything the player does ends a turning at once.
+    back();
+    next();
+    ASSERT_TRUE(View().FlipTimerRunning());
+    back();
+    EXPECT_FALSE(View().FlipTimerRunning());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Controller().Options().animateFlips);
+    EXPECT_FALSE(Controller().Options().soundOn);
+}
+
 TEST_F(ViewTest, OnAScreenOfTwiceTheDensityEverythingIsTwiceAsLargeAndAsSharp) {
     ASSERT_TRUE(TheBoard().PlayMove(Move{6, 5}));
     Frame().ApplyDpi(192);
