@@ -113,7 +113,7 @@ void CReviewGraph::mousePressEvent(QMouseEvent* event) {
 CReviewWindow::CReviewWindow(WindowController& controller, QWidget* mainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window), m_controller(controller), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("reviewWindow"));
-    setWindowTitle(QStringLiteral("対局の検討"));
+    setWindowTitle(Text(kReviewCaption));
     auto* layout = new QVBoxLayout(this);
     m_graph = new CReviewGraph(controller, this);
     layout->addWidget(m_graph, 1);
@@ -121,7 +121,7 @@ CReviewWindow::CReviewWindow(WindowController& controller, QWidget* mainWindow, 
     auto* progressRow = new QHBoxLayout;
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("progress"));
-    m_cancel = new QPushButton(QStringLiteral("中止"), this);
+    m_cancel = new QPushButton(Text(kReviewCancelText), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -189,14 +189,14 @@ void CReviewWindow::UpdateReview() {
             Text(SideLossText(colour, ReviewSide(review->Stones(), colour).loss)));
         QListWidget* list = m_worst[side];
         list->clear();
-        for (const ReviewedStone& stone : WorstStones(review->Stones(), colour)) {
-            auto* item = new QListWidgetItem(Text(WorstStoneText(stone)), list);
-            item->setData(Qt::UserRole, WorstStonePosition(stone));
-        }
-        // Said only of a whole review: part-way, a loss may still come.
-        if (list->count() == 0 && !review->Running() && review->Done() == review->Total()) {
-            auto* item = new QListWidgetItem(QStringLiteral("損失のある手はありません"), list);
-            item->setFlags(Qt::NoItemFlags);
+        const bool whole = !review->Running() && review->Done() == review->Total();
+        for (const WorstStoneRow& row : WorstStoneRows(review->Stones(), colour, whole)) {
+            auto* item = new QListWidgetItem(Text(row.text), list);
+            if (row.position >= 0) {
+                item->setData(Qt::UserRole, row.position);
+            } else {
+                item->setFlags(Qt::NoItemFlags);
+            }
         }
     }
     m_graph->update();

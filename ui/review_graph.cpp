@@ -98,3 +98,15 @@ std::string ReviewProgressText(int done, int total, bool running) {
     }
     return "中止 " + counted;
 }
+
+std::vector<WorstStoneRow> WorstStoneRows(const std::vector<ReviewedStone>& stones, int colour,
+                                          bool wholeGameReviewed) {
+    std::vector<WorstStoneRow> rows;
+    for (const ReviewedStone& stone : WorstStones(stones, colour)) {
+        rows.push_back({WorstStoneText(stone), WorstStonePosition(stone)});
+    }
+    if (rows.empty() && wholeGameReviewed && !stones.empty()) {
+        rows.push_back({"損失のある手はありません", -1});
+    }
+    return rows;
+}

@@ -47,6 +47,22 @@ inline int WorstStonePosition(const ReviewedStone& stone) {
     return stone.number - 1;
 }
 
+// The review window's caption and its cancel button.
+inline constexpr const char* kReviewCaption = "対局の検討";
+inline constexpr const char* kReviewCancelText = "中止";
+
+// A row of a side's list of worst moves: its text and the position a click
+// on it takes the main window to, -1 for a note that goes nowhere.
+struct WorstStoneRow {
+    std::string text;
+    int position = -1;
+};
+// The rows of colour's list: its worst moves, or, once the whole game is
+// reviewed and the side lost nothing, a note saying so (part-way a loss may
+// still come, so nothing is said then).
+std::vector<WorstStoneRow> WorstStoneRows(const std::vector<ReviewedStone>& stones, int colour,
+                                          bool wholeGameReviewed);
+
 // "黒の損失 12 石", "白の損失 3 石".
 std::string SideLossText(int colour, int loss);
 // A listed worst move: "23 手目 黒 c4 (最善 d3, -8 石)".

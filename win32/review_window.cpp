@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "対局の検討";
-constexpr const char* kCancelText = "中止";
-// A side's list when the whole game is reviewed and it lost nothing.
-constexpr const char* kNoLossText = "損失のある手はありません";
 // The window's client area at 96 DPI, and the parts' sizes in it.
 constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 440;
@@ -138,8 +134,8 @@ bool CReviewWindow::Create() {
     }
     x = std::max<int>(work.left, std::min<int>(x, work.right - width));
     const int y = std::max<int>(work.top, std::min<int>(main.top, work.bottom - height));
-    m_handle = ::CreateWindowExW(0, kClassName, Wide(kCaption).c_str(), style, x, y, width, height,
-                                 m_owner, nullptr, m_instance, this);
+    m_handle = ::CreateWindowExW(0, kClassName, Wide(kReviewCaption).c_str(), style, x, y, width,
+                                 height, m_owner, nullptr, m_instance, this);
     if (m_handle == nullptr) {
         return false;
     }
@@ -159,7 +155,7 @@ void CReviewWindow::CreateControls() {
     };
     control(L"Static", L"", SS_LEFT | SS_NOPREFIX, kProgressText);
     control(PROGRESS_CLASSW, L"", 0, kProgressBar);
-    control(L"Button", Wide(kCancelText).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kCancelButton);
+    control(L"Button", Wide(kReviewCancelText).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kCancelButton);
     control(L"Static", L"", SS_LEFT | SS_NOPREFIX, kBlackLoss);
     control(L"Static", L"", SS_LEFT | SS_NOPREFIX, kWhiteLoss);
     for (const int id : kWorstMoves) {
@@ -253,7 +249,8 @@ LRESULT CReviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 const int side = id == kWorstMoves[0] ? 0 : 1;
                 const auto row = static_cast<int>(::SendMessageW(Control(id), LB_GETCURSEL, 0, 0));
                 const std::vector<int>& positions = m_rowPositions[side];
-                if (row >= 0 && row < static_cast<int>(positions.size())) {
+                if (row >= 0 && row < static_cast<int>(positions.size()) &&
+                    positions[static_cast<std::size_t>(row)] >= 0) {
                     m_source.GoToPosition(positions[static_cast<std::size_t>(row)]);
                 }
             }
@@ -323,17 +320,13 @@ void CReviewWindow::CloseReview() {
 
 void CReviewWindow::FillWorstMoves() {
     const std::vector<ReviewedStone>& stones = m_source.Stones();
-    // Said only of a whole review: part-way, a loss may still come.
     const bool whole = !m_source.Running() && static_cast<int>(stones.size()) == m_source.Total();
     for (int side = 0; side < 2; ++side) {
         std::vector<std::wstring> texts;
         std::vector<int> positions;
-        for (const ReviewedStone& stone : WorstStones(stones, side == 0 ? Black : White)) {
-            texts.push_back(Wide(WorstStoneText(stone)));
-            positions.push_back(WorstStonePosition(stone));
-        }
-        if (texts.empty() && whole && !stones.empty()) {
-            texts.push_back(Wide(kNoLossText));
+        for (const WorstStoneRow& row : WorstStoneRows(stones, side == 0 ? Black : White, whole)) {
+            texts.push_back(Wide(row.text));
+            positions.push_back(row.position);
         }
         // Refilled only when the rows change, so that a chosen row stays
         // chosen while the review goes on.

@@ -107,6 +107,23 @@ TEST(ReviewGraphTest, Texts) {
     EXPECT_EQ(ReviewProgressText(12, 58, false), "中止 12/58 手");
 }
 
+// Both windows list these rows: the worst moves going to the position each
+// was played in, and a note that goes nowhere only for a side that lost
+// nothing in a whole review.
+TEST(ReviewGraphTest, WorstStoneRows) {
+    const std::vector<ReviewedStone> stones = {Stone(1, Black, 0, 0, false),
+                                               Stone(2, White, -4, 2, false)};
+    const std::vector<WorstStoneRow> white = WorstStoneRows(stones, White, false);
+    ASSERT_EQ(white.size(), 1U);
+    EXPECT_EQ(white[0].text, WorstStoneText(stones[1]));
+    EXPECT_EQ(white[0].position, 1);
+    EXPECT_TRUE(WorstStoneRows(stones, Black, false).empty());
+    const std::vector<WorstStoneRow> black = WorstStoneRows(stones, Black, true);
+    ASSERT_EQ(black.size(), 1U);
+    EXPECT_EQ(black[0].text, "損失のある手はありません");
+    EXPECT_EQ(black[0].position, -1);
+}
+
 // A whole game, as the game flow records it: some legal move each time.
 void RecordWholeGame(CLarkstonefoldDoc& document) {
     Board board;
