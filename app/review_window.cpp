@@ -7,8 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/form_layout.h"
 #include "ui/review_graph.h"
 #include "ui/window_controller.h"
 
@@ -167,7 +169,14 @@ ReviewController* CReviewWindow::Review() const {
 void CReviewWindow::ShowReview() {
     if (!isVisible()) {
         const QRect frame = m_mainWindow->window()->frameGeometry();
-        move(frame.right() + 1 + kGapBesideMainWindow, frame.top());
+        const QRect work = m_mainWindow->window()->screen()->availableGeometry();
+        // The frame this window will have, whose decorations are not known
+        // before it is first shown: taken as the main window's.
+        const QSize size = sizeHint() + (frame.size() - m_mainWindow->window()->size());
+        const PixelPoint place = BesideMainWindow(
+            {frame.x(), frame.y(), frame.width(), frame.height()}, size.width(), size.height(),
+            {work.x(), work.y(), work.width(), work.height()}, kGapBesideMainWindow);
+        move(place.x, place.y);
     }
     UpdateReview();
     show();

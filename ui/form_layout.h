@@ -5,6 +5,7 @@
 // control stays right of the board picture and above the status bar.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "flow/board_geometry.h"
@@ -39,6 +40,20 @@ constexpr PixelPoint KeyboardMenuPointBesideRow(const PixelRect& row) {
 }
 inline constexpr PixelPoint kKeyboardMenuPointOnBoard = {board_geometry::kPictureSize / 2,
                                                          board_geometry::kPictureSize / 2};
+
+// Where a window width x height pixels opens beside the main window's frame
+// (main): gap pixels to its right where the screen's work area has room,
+// else as far to its left; moved onto the work area in any case.
+constexpr PixelPoint BesideMainWindow(const PixelRect& main, int width, int height,
+                                      const PixelRect& work, int gap) {
+    int x = main.Right() + gap;
+    if (x + width > work.Right() && main.x - gap - width >= work.x) {
+        x = main.x - gap - width;
+    }
+    x = std::max(work.x, std::min(x, work.Right() - width));
+    const int y = std::max(work.y, std::min(main.y, work.Bottom() - height));
+    return {x, y};
+}
 
 constexpr int DialogUnitsAcross(int units) {
     return (units * 7 + 2) / 4;

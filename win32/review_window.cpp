@@ -120,20 +120,17 @@ bool CReviewWindow::Create() {
     ::AdjustWindowRectEx(&frame, style, FALSE, 0);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    // Beside the main window, on its right where the screen has room, else
-    // on its left; on the screen in any case.
     RECT main{};
     ::GetWindowRect(m_owner, &main);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoW(::MonitorFromWindow(m_owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    int x = main.right;
-    if (x + width > work.right && main.left - width >= work.left) {
-        x = main.left - width;
-    }
-    x = std::max<int>(work.left, std::min<int>(x, work.right - width));
-    const int y = std::max<int>(work.top, std::min<int>(main.top, work.bottom - height));
+    const PixelPoint place = BesideMainWindow(
+        {main.left, main.top, main.right - main.left, main.bottom - main.top}, width, height,
+        {work.left, work.top, work.right - work.left, work.bottom - work.top}, 0);
+    const int x = place.x;
+    const int y = place.y;
     m_handle = ::CreateWindowExW(0, kClassName, Wide(kReviewCaption).c_str(), style, x, y, width,
                                  height, m_owner, nullptr, m_instance, this);
     if (m_handle == nullptr) {

@@ -116,6 +116,25 @@ TEST(FormLayout, TheFormIs604By432WithEveryControlRightOfTheBoard) {
     EXPECT_LE(kFormControls[0].Pixels().Right(), kFormControls[10].Pixels().x);
 }
 
+// The review window opens beside the main one and never off the screen.
+TEST(FormLayout, AWindowBesideTheMainOneStaysOnTheScreen) {
+    const PixelRect work{0, 0, 1200, 800};
+    struct Case {
+        PixelRect main;
+        PixelPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 604, 470}, {1200 - 540, 100}},  // no room either side: on the screen
+        {{10, 50, 604, 470}, {622, 50}},            // room on the right
+        {{596, 50, 604, 470}, {48, 50}},            // room on the left only
+        {{20, 700, 604, 470}, {632, 400}},          // pushed up onto the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BesideMainWindow(c.main, 540, 400, work, 8), c.expected)
+            << c.main.x << "," << c.main.y;
+    }
+}
+
 TEST(BoardOverlay, HintsSayTheValueWithItsSignInTheirSquare) {
     EXPECT_EQ(HintText(6), "+6");
     EXPECT_EQ(HintText(0), "0");
