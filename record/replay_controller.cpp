@@ -93,24 +93,7 @@ void ReplayController::OnBackClicked() {
     if (!m_game.m_recordMode || m_game.m_gameRunning || m_game.m_replayPos <= 0) {
         return;
     }
-    const int back = m_game.m_replayPos - 1;
-    m_game.m_replayPos = back;
-    if (back > 0) {
-        m_window.SelectMoveRow(back - 1);
-    }
-    // The position NEXT showed one press earlier: the entries before it played
-    // again from the start. Undoing the last half-move instead would, after an
-    // entry NEXT skipped (off the board, not legal, or two of one colour that
-    // were no pass), show a position NEXT never showed.
-    Board& board = m_game.m_board;
-    board.m_computerColor = m_game.m_firstPlayer;
-    board.Reset();
-    for (int entry = 0; entry < back; ++entry) {
-        ApplyRecordEntry(board, m_document, entry);
-    }
-    m_window.PlayStoneSound();
-    m_window.DrawBoard();
-    m_window.ShowCounts();
+    ShowPosition(m_game.m_replayPos - 1);
 }
 
 void ReplayController::GoToPosition(int stones) {
@@ -121,13 +104,18 @@ void ReplayController::GoToPosition(int stones) {
     if (!m_game.m_recordMode || !m_game.m_replaying) {
         OnRecordMode();
     }
-    const int position = std::clamp(stones, 0, count);
+    ShowPosition(std::clamp(stones, 0, count));
+}
+
+void ReplayController::ShowPosition(int position) {
     m_game.m_replayPos = position;
     if (position > 0) {
         m_window.SelectMoveRow(position - 1);
     }
-    // Played again from the start, as BACK does, so that the position is
-    // the one NEXT shows after as many presses.
+    // The entries before it played again from the start: the position NEXT
+    // shows after as many presses. Undoing the last half-move instead would,
+    // after an entry NEXT skipped (off the board, not legal, or two of one
+    // colour that were no pass), show a position NEXT never showed.
     Board& board = m_game.m_board;
     board.m_computerColor = m_game.m_firstPlayer;
     board.Reset();

@@ -34,6 +34,9 @@ class ReplayController {
 
   private:
     void EnterRecordMode();
+    // Record mode at the position after `position` entries, its row
+    // selected, as NEXT reaches it.
+    void ShowPosition(int position);
     // The entries the document holds.
     int EntryCount() const;
 
