@@ -6,8 +6,14 @@
 // position evaluated as it stands, ties to the first in A1, A2 .. H8 order)
 // is an exact best move. Also the evaluation's speed.
 //
-//   eval_bench [--positions FILE]
+// With --probcut instead: per number of empty squares and search depth, how
+// far the learned evaluation searched that deep lies from the exact score
+// (mean and standard deviation of exact minus searched), the figures the
+// solve's probable cuts are set from.
+//
+//   eval_bench [--positions FILE] [--probcut]
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +25,7 @@
 
 #include "board/board.h"
 #include "engine/fast/bitboard.h"
+#include "engine/fast/engine.h"
 #include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
 
@@ -73,12 +80,15 @@ std::string Listed(int bit) {
 
 int main(int argc, char** argv) {
     std::string path = LARKSTONEFOLD_HELDOUT_POSITIONS;
+    bool probCut = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--positions" && i + 1 < argc) {
             path = argv[++i];
+        } else if (arg == "--probcut") {
+            probCut = true;
         } else if (arg.rfind("--benchmark", 0) != 0) {
-            std::fprintf(stderr, "usage: eval_bench [--positions FILE]\n");
+            std::fprintf(stderr, "usage: eval_bench [--positions FILE] [--probcut]\n");
             return 2;
         }
     }
@@ -94,6 +104,10 @@ int main(int argc, char** argv) {
     }
     const fast::MiddleValue own{fast::MiddleWeights{}};
     std::map<int, Row> rows;
+    // [empties][depth]: sum and sum of squares of exact minus searched.
+    constexpr int kDepths = 7;
+    std::map<int, std::array<std::array<double, 3>, kDepths>> gaps;
+    fast::Engine engine;
     std::vector<Position> all;
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -117,6 +131,16 @@ int main(int argc, char** argv) {
         }
         const Position p = fast::PositionOf(board);
         all.push_back(p);
+        if (probCut) {
+            for (int depth = 0; depth < kDepths; ++depth) {
+                const double gap = score - engine.Estimate(p, depth);
+                auto& sums = gaps[empties][static_cast<std::size_t>(depth)];
+                sums[0] += 1;
+                sums[1] += gap;
+                sums[2] += gap * gap;
+            }
+            continue;
+        }
         Row& row = rows[empties];
         ++row.positions;
         row.absoluteError +=
@@ -136,6 +160,20 @@ int main(int argc, char** argv) {
         row.guessChance += static_cast<double>(bestCount) / moves;
     }
 
+    if (probCut) {
+        std::printf(
+            "| empty squares | depth | positions | mean (discs) | deviation (discs) |\n"
+            "|---:|---:|---:|---:|---:|\n");
+        for (const auto& [empties, byDepth] : gaps) {
+            for (int depth = 0; depth < kDepths; ++depth) {
+                const auto& sums = byDepth[static_cast<std::size_t>(depth)];
+                const double mean = sums[1] / sums[0];
+                std::printf("| %d | %d | %.0f | %.2f | %.2f |\n", empties, depth, sums[0], mean,
+                            std::sqrt(std::max(0.0, sums[2] / sums[0] - mean * mean)));
+            }
+        }
+        return 0;
+    }
     std::printf(
         "| empty squares | positions | learned: mean absolute error (discs) | learned: best move "
         "exact | game's own: best move exact | random move exact |\n"

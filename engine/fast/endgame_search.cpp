@@ -142,9 +142,14 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     const std::uint32_t context = kEmptiesToWinner ? kEmptiesToWinnerContext : kDifferenceContext;
     int hashMove = kNoMove;
     const bool useTable = empties >= settings::kTableEmpties;
+    const int pass = m_shared.pass;
     TableEntry entry;
+    bool found = false;
     if (useTable && table.Find(p.own, p.opponent, context, entry)) {
+        found = true;
         hashMove = entry.move;
+    }
+    if (found && entry.depth >= pass) {
         if (entry.lower >= beta) {
             return entry.lower;
         }
@@ -170,6 +175,16 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         }
     }
 
+    if (pass < settings::kExactPass && empties >= settings::kEndCutEmpties) {
+        const int cut = ProbableCut(p, alpha, beta, empties);
+        if (m_aborted) {
+            return 0;
+        }
+        if (cut != kNoCut) {
+            return cut;
+        }
+    }
+
     const Bitboard odd = OddRegions(p.EmptySquares());
     // When the window asks only whether one side loses (nearly) everything,
     // the evaluation says nothing useful.
@@ -188,7 +203,8 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
             // A reply already known to be bad enough for the opponent ends
             // the node before any search.
             TableEntry reply;
-            if (table.Find(child.own, child.opponent, context, reply) && -reply.upper >= beta) {
+            if (table.Find(child.own, child.opponent, context, reply) && reply.depth >= pass &&
+                -reply.upper >= beta) {
                 return -reply.upper;
             }
         }
@@ -247,11 +263,37 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
             }
         }
     }
-    if (useTable) {
-        table.StoreResult(p.own, p.opponent, context, 0, best, alphaOnEntry, beta, bestMove,
+    // A selective pass leaves a later pass's entry alone.
+    if (useTable && !(found && entry.depth > pass)) {
+        table.StoreResult(p.own, p.opponent, context, pass, best, alphaOnEntry, beta, bestMove,
                           empties);
     }
     return best;
+}
+
+int SearchThread::ProbableCut(const Position& p, int alpha, int beta, int empties) {
+    const LearnedValue* learned = m_shared.Learned();
+    if (learned == nullptr) {
+        return kNoCut;
+    }
+    constexpr int kScale = LearnedWeights::kScale;
+    const int depth = settings::EndCutDepth(empties);
+    const int margin =
+        settings::kCutWidth[m_shared.pass] * settings::kValueDeviation[depth] * kScale / 100;
+    const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
+    if (beta < 64) {
+        const int bound = beta * kScale + margin;
+        if (Middle(leaf, p, depth, bound - 1, bound, 0) >= bound) {
+            return beta;
+        }
+    }
+    if (alpha > -64 && !m_aborted) {
+        const int bound = alpha * kScale - margin;
+        if (Middle(leaf, p, depth, bound, bound + 1, 0) <= bound) {
+            return alpha;
+        }
+    }
+    return kNoCut;
 }
 
 int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int empties) {

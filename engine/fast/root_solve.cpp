@@ -181,18 +181,45 @@ SolveResult Engine::Solve(const Board& board, const SearchControl& control) {
     }
     list.SortStable();
     m_shared->pool.parallel = Threads() > 1;
-    int best = -kInfinity;
-    int bestBit = kNoMove;
-    for (int i = 0; i < list.Size() && best < 64 && !thread.Aborted(); ++i) {
-        const Position child = list.Child(i);
-        if (i == 0) {
-            best = FirstMoveValue(thread, child, list[0].score, empties - 1);
-            bestBit = list[i].bit;
-        } else if (-thread.End<true>(child, -best - 1, -best, empties - 1) > best &&
-                   !thread.Aborted()) {
-            best = -thread.End<true>(child, -65, -best, empties - 1);
-            bestBit = list[i].bit;
+    // One pass over the moves in list order; the first searched around guess.
+    auto searchRoot = [&](int guess, int& bestBit) {
+        int best = -kInfinity;
+        for (int i = 0; i < list.Size() && best < 64 && !thread.Aborted(); ++i) {
+            const Position child = list.Child(i);
+            if (i == 0) {
+                best = FirstMoveValue(thread, child, guess, empties - 1);
+                bestBit = list[i].bit;
+            } else if (-thread.End<true>(child, -best - 1, -best, empties - 1) > best &&
+                       !thread.Aborted()) {
+                best = -thread.End<true>(child, -65, -best, empties - 1);
+                bestBit = list[i].bit;
+            }
         }
+        return best;
+    };
+    int guess = list[0].score;
+    if (Learned() != nullptr && empties >= settings::kSelectiveSolveEmpties) {
+        // The selective passes, each starting from the move and value the
+        // one before found.
+        for (int pass = 0; pass < settings::kSelectivePasses && !thread.Aborted(); ++pass) {
+            m_shared->pass = pass;
+            int passBit = kNoMove;
+            const int value = searchRoot(guess, passBit);
+            for (int i = 1; i < list.Size(); ++i) {
+                if (list[i].bit == passBit) {
+                    std::rotate(list.begin(), list.begin() + i, list.begin() + i + 1);
+                }
+            }
+            guess = value * LearnedWeights::kScale;
+        }
+        m_shared->pass = settings::kExactPass;
+    }
+    int bestBit = kNoMove;
+    int best = searchRoot(guess, bestBit);
+    if (bestBit == kNoMove) {
+        // Stopped before the exact pass began: the selective passes' answer.
+        bestBit = list[0].bit;
+        best = guess / LearnedWeights::kScale;
     }
     m_shared->pool.parallel = false;
     thread.Publish();

@@ -45,6 +45,9 @@ struct SearchShared {
     // by every thread.
     const SearchControl* control;
     ThreadPool pool;
+    // The pass of the solve under way (settings::kExactPass outside one);
+    // set only between searches.
+    int pass = settings::kExactPass;
     // Thread 0 is whichever thread calls the search; the others are the
     // pool's helpers.
     std::vector<std::unique_ptr<SearchThread>> threads;
@@ -112,6 +115,10 @@ class SearchThread {
     int TwoSquares(const Position& p, int alpha, int beta, bool passed);
     template <bool kEmptiesToWinner>
     int LastSquare(const Position& p, int bit);
+    // Whether a selective pass takes p, empties from the end, to fail low
+    // (value alpha) or high (value beta); kNoCut when neither.
+    static constexpr int kNoCut = 1 << 24;
+    int ProbableCut(const Position& p, int alpha, int beta, int empties);
     // How promising the endgame move to bit is, from the position after it.
     int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
 

@@ -81,6 +81,39 @@ inline constexpr int kSortMargin = 16;
 // endgame tree.
 inline constexpr MiddleWeights kOrderWeights{.mobility = 4, .pattern = 2};
 
+// --- Selective passes of a solve ---
+
+// FFO 45 to 49 on one thread, 886 M nodes with no selective pass: 622 M with
+// these settings; one pass (width 1.5) 655 M, three (1.0, 1.5, 2.6) 699 M;
+// cuts from 12 empty squares 701 M, from 10 637 M; cut depths 8/6/4 969 M,
+// 4/2/0 845 M, 7/4/3 735 M. FFO 50 and 51 hardly change (972 M to 960 M):
+// there the exact pass's cost is in proving the other moves worse.
+//
+// Before its exact search a solve searches with probable cuts: a node whose
+// learned value, searched a few moves deep, lies beyond the window by more
+// than kCutWidth standard deviations of that value's error is taken to fail
+// there. Each pass cuts less than the one before; what they leave in the
+// table (a best move at nearly every node) orders the exact search's moves.
+// Table entries of the endgame carry the pass that made them: a pass trusts
+// the values of its own and later passes, and any entry's move.
+inline constexpr int kSelectivePasses = 2;
+// The exact pass, and the pass of every endgame search outside a solve.
+inline constexpr int kExactPass = kSelectivePasses;
+// Tenths of a standard deviation, pass by pass.
+inline constexpr int kCutWidth[kSelectivePasses] = {15, 26};
+// Solves with fewer empty squares go straight to the exact pass.
+inline constexpr int kSelectiveSolveEmpties = 20;
+// Nodes with fewer empty squares are never cut.
+inline constexpr int kEndCutEmpties = 9;
+// How deep the learned value is searched to decide a cut.
+inline int EndCutDepth(int empties) {
+    return empties >= 24 ? 6 : empties >= 18 ? 4 : 3;
+}
+// The standard deviation of the exact score minus the learned value searched
+// 0 to 6 moves deep, in tenths of a disc (eval_bench --probcut on the
+// held-out positions of 12 to 24 empty squares, which hardly differ).
+inline constexpr int kValueDeviation[7] = {86, 80, 70, 68, 61, 58, 51};
+
 // --- Root of a solve ---
 
 // The depth of the midgame search that orders the moves at the root of a

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -218,7 +220,11 @@ TEST(StopFlag, EndsALongSearchPromptly) {
         stop.store(true);
     });
     EXPECT_FALSE(search.Value(board, 60, -kBound, kBound, leaf, control).finished);
-    EXPECT_FALSE(search.Solve(board, control).finished) << "a solve asked to stop ends at once too";
+    // Stopped before the exact pass began, a solve still names a legal move.
+    const fast::SolveResult stopped = search.Solve(board, control);
+    EXPECT_FALSE(stopped.finished) << "a solve asked to stop ends at once too";
+    const std::vector<Move>& legal = board.m_legalMoves[board.m_moveNumber];
+    EXPECT_NE(std::find(legal.begin(), legal.end(), stopped.move), legal.end());
     stopper.join();
 }
 

@@ -91,6 +91,27 @@ TEST(Solve, ScoreIsTheSolvedValue) {
     }
 }
 
+// From 20 empty squares a solve first searches with probable cuts. What those
+// passes store must never pass for exact: the score equals that of a plain
+// search to the end on a fresh table, and a search to the end on the solve's
+// own table, among the passes' entries, agrees too, as does solving again.
+TEST(Solve, SelectivePassesLeaveExactAnswers) {
+    for (const std::string& text : search_test::PositionsWithEmpties(90, 20, 3)) {
+        const Board board = FromText(text);
+        const fast::Position p = fast::PositionOf(board);
+        Engine solver(std::size_t{8} << 20);
+        const SolveResult solved = solver.Solve(board);
+        const int exact = Engine(std::size_t{8} << 20).Score(p, -65, 65);
+        EXPECT_EQ(solved.score, exact) << text;
+        EXPECT_EQ(solver.Score(p, -65, 65), exact) << text;
+        for (int target : {exact - 1, exact, exact + 1}) {
+            const int v = solver.Score(p, target - 1, target);
+            EXPECT_EQ(v >= target, exact >= target) << text << " null window at " << target;
+        }
+        EXPECT_EQ(solver.Solve(board).score, exact) << text;
+    }
+}
+
 TEST(Solve, PassesAndFinishedGames) {
     Engine search(std::size_t{1} << 20);
     // White cannot move; Black then takes the last square with a flip.
