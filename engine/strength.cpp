@@ -49,6 +49,9 @@ fast::LeafSettings EndLeaf(fast::LeafRule rule) {
     return leaf;
 }
 
+// The strongest level's aspiration window at the root, in discs.
+constexpr int kStrongestAspiration = 3;
+
 // Short deepening that orders the moves before a solve; the solve's own
 // ordering deeper down does the rest.
 constexpr int kOrderingDepth = 4;
@@ -82,8 +85,12 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
 }
 
 Move DecideStrongest(RootSearch& root, int computerColor, nanoseconds whole) {
-    const fast::LeafSettings leaf = StrongLeaf(computerColor);
+    fast::LeafSettings leaf = StrongLeaf(computerColor);
     if (root.Empties() > kStrongestSolveEmpties) {
+        // The midgame search is selective (probable cuts) and deepens with
+        // an aspiration window around the last depth's value.
+        leaf.selective = true;
+        root.SetAspiration(kStrongestAspiration);
         // A new depth costs several times the one before: one started in the
         // second half of the budget would rarely finish.
         root.Deepen(leaf, RootSearch::Values::kBest, 60, whole / 2, whole);
