@@ -235,6 +235,10 @@ inline const ProbCutFit& ProbCutFitFor(int empties, int depth) {
 }
 
 // How many standard deviations beyond the window the prediction must lie.
-inline constexpr double kProbCutConfidence = 1.5;
+// Against Zebra searching 20 moves, the first 5 balanced openings with both
+// colours (10 games, 1000 ms a move, docs/benchmarks.md 2026-12-18): without
+// cuts 20 %, 1.5: 45 %, 1.0: 70 %, 0.7: 75 % (+4.2 discs a game), 0.5: 75 %
+// (+2.2); more confidence cuts less and reaches less deep in the second.
+inline constexpr double kProbCutConfidence = 0.7;
 
 }  // namespace fast::settings
