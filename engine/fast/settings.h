@@ -127,9 +127,10 @@ inline constexpr int kProbCutFittedDepth = 12;
 
 // Fitted by `larkstonefold-train probcut --data tools/train/data --count 100`
 // (the built-in weights; 100 positions a stage from the held-out self-play
-// games, each searched 0 to 12 moves deep without cuts; 13 minutes of one
-// core). The slope stays within 0.03 of 1 and the offset within a disc or
-// so; sigma is 2 to 3.5 discs in the midgame, 4 to 5 near the end.
+// games, each searched 0 to 12 moves deep without cuts; 11 minutes of one
+// core). The slope stays within 0.06 of 1 and the offset within 1.4 discs
+// of 0; sigma is 1.4 to 4.6 discs from 22 empty squares up, 3.7 to 5.3
+// below.
 using ProbCutDepths = ProbCutFit[kProbCutFittedDepth - kProbCutMinDepth + 1];
 inline constexpr ProbCutDepths kProbCutFits[kProbCutStageCount] = {
     // 10 empty squares and more: 100 positions
@@ -238,7 +239,9 @@ inline const ProbCutFit& ProbCutFitFor(int empties, int depth) {
 // Against Zebra searching 20 moves, the first 5 balanced openings with both
 // colours (10 games, 1000 ms a move, docs/benchmarks.md 2026-12-18): without
 // cuts 20 %, 1.5: 45 %, 1.0: 70 %, 0.7: 75 % (+4.2 discs a game), 0.5: 75 %
-// (+2.2); more confidence cuts less and reaches less deep in the second.
+// (+2.2). The same 10 games with 0.7 scored 45 % in the 20-game run, so
+// among 1.0, 0.7 and 0.5 the runs do not choose; only less than 1.5 and
+// cuts at all do.
 inline constexpr double kProbCutConfidence = 0.7;
 
 }  // namespace fast::settings
