@@ -91,9 +91,13 @@ Move DecideStrongest(RootSearch& root, int computerColor, nanoseconds whole) {
         // an aspiration window around the last depth's value.
         leaf.selective = true;
         root.SetAspiration(kStrongestAspiration);
-        // A new depth costs several times the one before: one started in the
-        // second half of the budget would rarely finish.
-        root.Deepen(leaf, RootSearch::Values::kBest, 60, whole / 2, whole);
+        // A new depth costs a few times the one before: one started in the
+        // last quarter of the budget would rarely finish. (Without probable
+        // cuts the depths cost more and the line was at half the budget;
+        // with the cuts, half left 最強 0.39 s a move of its second against
+        // Zebra, three quarters 0.50 s, and scored 52.5 % instead of 42.5 %:
+        // docs/benchmarks.md, 2026-12-18.)
+        root.Deepen(leaf, RootSearch::Values::kBest, 60, whole * 3 / 4, whole);
         return root.Moves().front().move;
     }
     // A move and an order to fall back on, then the solve: first whether the
