@@ -92,10 +92,10 @@ Move DecideStrongest(RootSearch& root, int computerColor, nanoseconds whole) {
         leaf.selective = true;
         root.SetAspiration(kStrongestAspiration);
         // A new depth costs a few times the one before: one started in the
-        // last quarter of the budget would rarely finish. (Without probable
-        // cuts the depths cost more and the line was at half the budget;
-        // with the cuts, half left 最強 0.39 s a move of its second against
-        // Zebra, three quarters 0.50 s, and scored 52.5 % instead of 42.5 %:
+        // last quarter of the budget would rarely finish. (The line was at
+        // half the budget before the probable cuts made a depth cheaper;
+        // with them, half left 最強 0.39 s a move against Zebra's 0.61, three
+        // quarters 0.50 s. The score moved within the noise of 20 games:
         // docs/benchmarks.md, 2026-12-18.)
         root.Deepen(leaf, RootSearch::Values::kBest, 60, whole * 3 / 4, whole);
         return root.Moves().front().move;
