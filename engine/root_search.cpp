@@ -54,7 +54,15 @@ bool RootSearch::Search(int depth, const fast::LeafSettings& leaf, Values values
         Report(i);
         const Move m = found[i].move;
         fast::SearchResult result;
-        if (values == Values::kEvery || i == 0) {
+        if (i == 0 && values == Values::kBest && m_aspiration > 0 && m_valued) {
+            const int low = found[0].value - m_aspiration;
+            const int high = found[0].value + m_aspiration;
+            result = ValueOf(m, depth, low, high, leaf, control);
+            if (result.finished && !m_budget.Expired() &&
+                (result.value <= low || result.value >= high)) {
+                result = ValueOf(m, depth, -kBound, kBound, leaf, control);
+            }
+        } else if (values == Values::kEvery || i == 0) {
             result = ValueOf(m, depth, -kBound, kBound, leaf, control);
         } else {
             // Most moves are worse than the best so far; a null window shows
@@ -85,6 +93,7 @@ bool RootSearch::Search(int depth, const fast::LeafSettings& leaf, Values values
                 found.begin() + static_cast<long>(bestIndex) + 1);
     SortBestFirst(found);
     m_moves = std::move(found);
+    m_valued = true;
     return true;
 }
 

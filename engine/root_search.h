@@ -33,6 +33,13 @@ class RootSearch {
     // outer control, as the game's own computer reports its candidates.
     void ReportProgress(bool on) { m_reportProgress = on; }
 
+    // With a margin above 0, once a search has valued the moves, the next
+    // one searches the first move in a window of that many points either
+    // side of its last value, and again in the whole window only when the
+    // value falls outside. The values found are the same; the selective
+    // search gains, as its probable cuts need a window to cut against.
+    void SetAspiration(int margin) { m_aspiration = margin; }
+
     enum class Values {
         // Every move's value exact.
         kEvery,
@@ -78,4 +85,8 @@ class RootSearch {
     std::vector<RootMove> m_moves;
     std::uint64_t m_nodes = 0;
     bool m_reportProgress = false;
+    int m_aspiration = 0;
+    // Whether a search has run to its end, so that the first move's value
+    // is a guess for the next.
+    bool m_valued = false;
 };

@@ -49,6 +49,9 @@ fast::LeafSettings EndLeaf(fast::LeafRule rule) {
     return leaf;
 }
 
+// The strongest level's aspiration window at the root, in discs.
+constexpr int kStrongestAspiration = 3;
+
 // Short deepening that orders the moves before a solve; the solve's own
 // ordering deeper down does the rest.
 constexpr int kOrderingDepth = 4;
@@ -82,11 +85,19 @@ Move DecideFixed(const FixedLevel& level, RootSearch& root, int computerColor,
 }
 
 Move DecideStrongest(RootSearch& root, int computerColor, nanoseconds whole) {
-    const fast::LeafSettings leaf = StrongLeaf(computerColor);
+    fast::LeafSettings leaf = StrongLeaf(computerColor);
     if (root.Empties() > kStrongestSolveEmpties) {
-        // A new depth costs several times the one before: one started in the
-        // second half of the budget would rarely finish.
-        root.Deepen(leaf, RootSearch::Values::kBest, 60, whole / 2, whole);
+        // The midgame search is selective (probable cuts) and deepens with
+        // an aspiration window around the last depth's value.
+        leaf.selective = true;
+        root.SetAspiration(kStrongestAspiration);
+        // A new depth costs a few times the one before: one started in the
+        // last quarter of the budget would rarely finish. (The line was at
+        // half the budget before the probable cuts made a depth cheaper;
+        // with them, half left 最強 0.39 s a move against Zebra's 0.61, three
+        // quarters 0.50 s. The score moved within the noise of 20 games:
+        // docs/benchmarks.md, 2026-12-18.)
+        root.Deepen(leaf, RootSearch::Values::kBest, 60, whole * 3 / 4, whole);
         return root.Moves().front().move;
     }
     // A move and an order to fall back on, then the solve: first whether the

@@ -45,6 +45,10 @@ struct LeafSettings {
     MiddleWeights weights{};
     // The colour whose wipe-out the midgame value punishes.
     int computerColor = White;
+    // With kLearned: a node may be cut when a shallower search makes it
+    // likely enough to fall outside the window (the strongest level only;
+    // the values are then estimates of the depth's, not the depth's own).
+    bool selective = false;
 };
 
 // The game's own midgame leaf: the game's weights, punishing the wipe-out of
@@ -152,6 +156,8 @@ class Engine {
     void PrepareMiddle(const MiddleWeights& weights);
     void GrowTableAfter(std::uint64_t nodes);
     int EstimateOnMainThread(const Position& p, int depth, int alpha, int beta);
+    // The same with probable cuts.
+    int SelectiveOnMainThread(const Position& p, int depth, int alpha, int beta);
     // The exact score of the first move of a solve, the position after it
     // given, from the root's estimate of it (in the learned scale).
     int FirstMoveValue(SearchThread& thread, const Position& child, int guess, int empties);

@@ -19,7 +19,8 @@ inline constexpr std::uint32_t kDifferenceMiddleContext = 4;
 inline constexpr std::uint32_t kSignMiddleContext = 8;
 inline constexpr std::uint32_t kOrderContext = 12;
 inline constexpr std::uint32_t kFirstWeightsContext = 16;
-// Each set of learned weights gets its own pair of contexts from here on.
+// Each set of learned weights gets its own contexts from here on: + 0 to order
+// moves, + 4 for values in discs, + 8 for values of the selective search.
 inline constexpr std::uint32_t kFirstLearnedContext = 0x40000000;
 
 // The disc difference of a finished game for the side to move; with
@@ -81,5 +82,16 @@ struct LearnedLeaf {
 };
 using LearnedOrderLeaf = LearnedLeaf<LearnedWeights::kScale>;
 using LearnedDiscLeaf = LearnedLeaf<1>;
+
+// The learned evaluation in discs for the selective search of the strongest
+// level: the same leaves, but a node may be cut when a shallower search
+// makes its failing high or low likely enough (probable cuts, settings.h).
+struct SelectiveLeaf : LearnedDiscLeaf {};
+
+// Whether the search with these leaves makes probable cuts.
+template <class Leaf>
+inline constexpr bool kSelectiveLeaf = false;
+template <>
+inline constexpr bool kSelectiveLeaf<SelectiveLeaf> = true;
 
 }  // namespace fast

@@ -1,12 +1,59 @@
 // The depth-limited search: fail-soft alpha-beta with a principal-variation
 // window, the table from kMiddleTableDepth up, moves ordered by the table's
-// move and then by the leaf value of the position after each.
+// move and then by the leaf value of the position after each. With the
+// strongest level's leaves, probable cuts too.
+#include <cmath>
+
 #include "engine/fast/leaves.h"
 #include "engine/fast/search_thread.h"
 
 namespace fast {
 
 using settings::kInfinity;
+
+template <class Leaf>
+bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                               int computerSide, int& value) {
+    // The deep value is predicted from the shallow one as fitted on the
+    // game's own self-play positions; where even the prediction lowered (or
+    // raised) by a margin of its error lies beyond the window, the deep
+    // search would most likely fail the same way. Only a null window at
+    // the shifted bound is searched shallowly.
+    const settings::ProbCutFit& fit = settings::ProbCutFitFor(p.Empties(), depth);
+    const int shallow = settings::ProbCutShallowDepth(depth);
+    const double margin = settings::kProbCutConfidence * fit.sigma;
+    constexpr int kMost = 64;
+    // The side the node's own value lies on decides which cut is worth a
+    // search: a null window gets one shallow search, not two.
+    const int guess = leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    if (beta <= kMost && guess >= beta) {
+        const int bound = static_cast<int>(std::ceil((beta + margin - fit.offset) / fit.slope));
+        if (bound <= kMost) {
+            const int v = Middle(leaf, p, shallow, bound - 1, bound, computerSide);
+            if (m_aborted) {
+                return false;
+            }
+            if (v >= bound) {
+                value = beta;
+                return true;
+            }
+        }
+    }
+    if (alpha >= -kMost && guess <= alpha) {
+        const int bound = static_cast<int>(std::floor((alpha - margin - fit.offset) / fit.slope));
+        if (bound >= -kMost) {
+            const int v = Middle(leaf, p, shallow, bound, bound + 1, computerSide);
+            if (m_aborted) {
+                return false;
+            }
+            if (v <= bound) {
+                value = alpha;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
@@ -60,6 +107,18 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
             }
             if (entry.lower == entry.upper) {
                 return entry.lower;
+            }
+        }
+    }
+
+    if constexpr (kSelectiveLeaf<Leaf>) {
+        if (depth >= settings::kProbCutMinDepth) {
+            int cut = 0;
+            if (ProbableCut(leaf, p, depth, alpha, beta, computerSide, cut)) {
+                return cut;
+            }
+            if (m_aborted) {
+                return 0;
             }
         }
     }
@@ -135,6 +194,7 @@ int SearchThread::MiddleRoot(const Leaf& leaf, const Position& p, int depth, int
 template int SearchThread::Middle(const MiddleLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const LearnedOrderLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const LearnedDiscLeaf&, const Position&, int, int, int, int);
+template int SearchThread::Middle(const SelectiveLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const MiddleLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const SignLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const DifferenceLeaf&, const Position&, int, int, int, int);

@@ -107,6 +107,12 @@ class SearchThread {
     void HelperLoop();
 
   private:
+    // Whether a shallower search makes the node p, depth moves deep, likely
+    // to fall outside (alpha, beta); value is then the bound it likely
+    // passes. False as well when the search was stopped.
+    template <class Leaf>
+    bool ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                     int computerSide, int& value);
     template <bool kEmptiesToWinner>
     int EndDeep(const Position& p, int alpha, int beta, int empties);
     template <bool kEmptiesToWinner>

@@ -131,4 +131,150 @@ inline constexpr int kAspirationMargin = 4;
 // hand-over.
 inline constexpr int kSplitEmpties = 12;
 
+// --- Probable cuts in the strongest level's midgame search ---
+
+// The value of a search depth moves deep, predicted from one shallower
+// (ProbCutShallowDepth): deep = slope * shallow + offset, off by sigma
+// (the standard deviation of the rest) in discs.
+struct ProbCutFit {
+    double slope;
+    double offset;
+    double sigma;
+};
+
+// Nodes with at least this much depth left may be cut.
+inline constexpr int kProbCutMinDepth = 3;
+// The shallow search: about half as deep, with the same parity (the learned
+// evaluation leans towards the side that moved last).
+inline constexpr int ProbCutShallowDepth(int depth) {
+    const int shallow = 2 * (depth / 4) + (depth & 1);
+    return shallow > 0 ? shallow : depth - 2;
+}
+// The stages the fit is made for, by their fewest empty squares; each runs
+// to the next one's, the last to the end of the game's opening.
+inline constexpr int kProbCutStages[] = {10, 16, 22, 28, 34, 40, 46, 52};
+inline constexpr int kProbCutStageCount = 8;
+// Depths up to this one are fitted; deeper nodes use the fit of the deepest
+// fitted depth of the same parity.
+inline constexpr int kProbCutFittedDepth = 12;
+
+// Fitted by `larkstonefold-train probcut --data tools/train/data --count 100`
+// (the built-in weights; 100 positions a stage from the held-out self-play
+// games, each searched 0 to 12 moves deep without cuts; 11 minutes of one
+// core). The slope stays within 0.06 of 1 and the offset within 1.4 discs
+// of 0; sigma is 1.4 to 4.6 discs from 22 empty squares up, 3.7 to 5.3
+// below.
+using ProbCutDepths = ProbCutFit[kProbCutFittedDepth - kProbCutMinDepth + 1];
+inline constexpr ProbCutDepths kProbCutFits[kProbCutStageCount] = {
+    // 10 empty squares and more: 100 positions
+    {{1.005, -0.16, 5.04},
+     {0.998, -0.37, 4.48},
+     {0.990, -0.17, 4.12},
+     {1.007, -0.63, 5.33},
+     {0.987, -0.08, 4.79},
+     {0.980, -0.18, 4.59},
+     {0.974, 0.21, 3.85},
+     {0.988, -0.17, 5.18},
+     {0.998, 0.18, 4.59},
+     {0.992, 0.04, 4.96}},
+    // 16 empty squares and more: 100 positions
+    {{1.006, -0.32, 4.54},
+     {1.005, 0.64, 3.68},
+     {0.994, 0.05, 3.84},
+     {1.016, 0.33, 4.33},
+     {0.986, 0.71, 4.43},
+     {1.004, 0.07, 4.03},
+     {1.000, 0.67, 3.94},
+     {1.006, 0.16, 4.78},
+     {0.981, 1.21, 4.11},
+     {1.000, 1.03, 3.69}},
+    // 22 empty squares and more: 100 positions
+    {{0.973, 0.04, 3.83},
+     {1.011, -0.18, 3.05},
+     {1.005, -0.70, 2.88},
+     {1.019, 0.01, 3.83},
+     {1.020, -0.45, 3.00},
+     {0.995, 0.24, 3.61},
+     {1.021, 0.34, 2.94},
+     {1.008, 0.47, 3.81},
+     {1.022, 0.51, 3.38},
+     {1.006, 0.73, 3.31}},
+    // 28 empty squares and more: 100 positions
+    {{1.010, -0.12, 3.15},
+     {1.007, 0.39, 2.86},
+     {1.007, -0.54, 3.33},
+     {1.023, 1.03, 4.17},
+     {1.014, -1.02, 3.65},
+     {1.035, 0.77, 4.12},
+     {1.022, -0.96, 3.36},
+     {1.035, 0.99, 4.57},
+     {1.019, -0.67, 3.61},
+     {1.030, 0.07, 3.22}},
+    // 34 empty squares and more: 100 positions
+    {{1.021, -0.41, 2.70},
+     {1.024, -0.00, 3.09},
+     {1.004, 0.13, 2.39},
+     {1.019, -0.13, 3.52},
+     {1.011, 0.42, 2.91},
+     {1.009, 0.03, 2.86},
+     {1.002, 0.18, 2.62},
+     {1.005, 0.59, 3.06},
+     {1.029, -0.30, 2.89},
+     {1.036, 1.29, 2.58}},
+    // 40 empty squares and more: 100 positions
+    {{0.983, -0.57, 2.68},
+     {1.003, 0.67, 2.28},
+     {1.009, -0.45, 2.18},
+     {1.004, 0.71, 3.12},
+     {1.014, -0.36, 2.59},
+     {1.003, 0.44, 2.58},
+     {1.013, 0.11, 2.46},
+     {1.013, 0.43, 2.89},
+     {1.028, 0.29, 2.93},
+     {1.039, 0.29, 2.43}},
+    // 46 empty squares and more: 100 positions
+    {{1.049, -0.10, 2.16},
+     {0.995, 0.63, 2.36},
+     {0.978, 0.00, 2.10},
+     {1.021, 1.04, 2.90},
+     {1.005, -0.65, 2.83},
+     {1.037, 0.79, 2.23},
+     {1.050, -0.94, 2.46},
+     {1.048, 1.24, 2.89},
+     {1.053, -1.41, 2.72},
+     {1.039, 1.15, 2.19}},
+    // 52 empty squares and more: 100 positions
+    {{0.962, 0.73, 1.60},
+     {1.009, 0.01, 1.70},
+     {1.039, 0.29, 1.39},
+     {1.058, -0.13, 1.94},
+     {1.041, 0.35, 1.56},
+     {1.029, 0.03, 1.63},
+     {1.033, 0.14, 1.48},
+     {1.058, 0.32, 1.89},
+     {1.035, 0.16, 1.75},
+     {1.051, 0.90, 1.57}},
+};
+
+// The fit for a node with this many empty squares and depth left.
+inline const ProbCutFit& ProbCutFitFor(int empties, int depth) {
+    int stage = 0;
+    while (stage + 1 < kProbCutStageCount && empties >= kProbCutStages[stage + 1]) {
+        ++stage;
+    }
+    while (depth > kProbCutFittedDepth) {
+        depth -= 2;
+    }
+    return kProbCutFits[stage][depth - kProbCutMinDepth];
+}
+
+// How many standard deviations beyond the window the prediction must lie.
+// Against Zebra searching 20 moves, the first 5 balanced openings with both
+// colours (10 games, 1000 ms a move, docs/benchmarks.md 2026-12-18): without
+// cuts 20 %, 1.5: 45 %, 1.0: 70 %, 0.7: 75 % (+4.2 discs a game), 0.5: 75 %
+// (+2.2). The same 10 games with 0.7 scored 45 % in the 20-game run, so
+// among 1.0, 0.7 and 0.5 the runs do not choose; only less than 1.5 and
+// cuts at all do.
+inline constexpr double kProbCutConfidence = 0.7;
+
 }  // namespace fast::settings

@@ -62,12 +62,20 @@ TEST_F(RootSearchTest, EveryValueAndTheBestAgreeWithThePlainNegamax) {
             std::is_sorted(every.Moves().begin(), every.Moves().end(),
                            [](const RootMove& a, const RootMove& b) { return a.value > b.value; }));
 
-        RootSearch best(board, m_search, budget);
-        EXPECT_EQ(best.Deepen(fast::GameMiddleLeaf(board.m_computerColor),
-                              RootSearch::Values::kBest, 3, kNoLimit, kNoLimit),
-                  3);
-        EXPECT_EQ(best.Moves().front().value, *std::max_element(expected.begin(), expected.end()));
-        EXPECT_EQ(ValueOf(every.Moves(), best.Moves().front().move), best.Moves().front().value);
+        // An aspiration window, narrow enough to fail on either side, finds
+        // the same best value.
+        for (const int aspiration : {0, 1, 50}) {
+            RootSearch best(board, m_search, budget);
+            best.SetAspiration(aspiration);
+            EXPECT_EQ(best.Deepen(fast::GameMiddleLeaf(board.m_computerColor),
+                                  RootSearch::Values::kBest, 3, kNoLimit, kNoLimit),
+                      3);
+            EXPECT_EQ(best.Moves().front().value,
+                      *std::max_element(expected.begin(), expected.end()))
+                << "aspiration " << aspiration;
+            EXPECT_EQ(ValueOf(every.Moves(), best.Moves().front().move),
+                      best.Moves().front().value);
+        }
     }
 }
 

@@ -14,6 +14,10 @@
 //   recentre --data DIR --weights W --first E --out W
 //       moves the constant of each stage from E empty squares on so that
 //       its mean agrees with the games' final results
+//   probcut --data DIR --count N
+//       fits, for the probable cuts of the strongest level, how a search
+//       of the built-in evaluation predicts a deeper one, on N positions
+//       of held-out games a stage; prints the table for engine/fast/settings.h
 //
 // Every step is deterministic: the same arguments give the same file.
 // scripts/train.sh runs the whole pipeline in resumable chunks.
@@ -34,6 +38,7 @@
 #include "engine/fast/engine.h"
 #include "engine/fast/learned_value.h"
 #include "engine/fast/middle_value.h"
+#include "engine/fast/settings.h"
 #include "tools/train/data_files.h"
 
 namespace {
@@ -744,13 +749,101 @@ int RunHeldOut(const Options& options) {
     return 0;
 }
 
+// ---- probable cuts ----------------------------------------------------------
+
+int RunProbCut(const Options& options) {
+    namespace fs = std::filesystem;
+    namespace settings = fast::settings;
+    const long count = options.Number("count");
+    constexpr int kStages = settings::kProbCutStageCount;
+    constexpr int kDeepest = settings::kProbCutFittedDepth;
+    // Each stage's positions, spread over its empty-square counts.
+    std::array<std::vector<Position>, kStages> positions;
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(options.Text("data"))) {
+        if (entry.path().filename().string().rfind("games-", 0) == 0) {
+            paths.push_back(entry.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    long taken = 0;
+    for (const fs::path& path : paths) {
+        const std::vector<Game> games = LoadGames(path.string());
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            if (!HeldOut(g)) {
+                continue;
+            }
+            for (int s = 0; s < kStages; ++s) {
+                const int first = settings::kProbCutStages[s];
+                const int last = s + 1 < kStages ? settings::kProbCutStages[s + 1] - 1 : 59;
+                const int wanted = first + static_cast<int>(taken % (last - first + 1));
+                if (static_cast<long>(positions[s].size()) >= count) {
+                    continue;
+                }
+                train::Replay(games[g], [&](const Position& p, int empties) {
+                    if (empties == wanted) {
+                        positions[s].push_back(p);
+                    }
+                });
+            }
+            ++taken;
+        }
+    }
+    fast::Engine search;
+    std::printf(
+        "using ProbCutDepths = ProbCutFit[kProbCutFittedDepth - kProbCutMinDepth + 1];\n"
+        "inline constexpr ProbCutDepths kProbCutFits[kProbCutStageCount] = {\n");
+    for (int s = 0; s < kStages; ++s) {
+        const auto start = std::chrono::steady_clock::now();
+        // values[i][k]: position i searched k moves deep.
+        std::vector<std::array<int, kDeepest + 1>> values;
+        for (const Position& p : positions[s]) {
+            std::array<int, kDeepest + 1> v{};
+            for (int k = 0; k <= kDeepest; ++k) {
+                v[k] = search.Estimate(p, k, -65, 65);
+            }
+            values.push_back(v);
+        }
+        std::printf("    // %d empty squares and more: %zu positions\n    {",
+                    settings::kProbCutStages[s], values.size());
+        for (int depth = settings::kProbCutMinDepth; depth <= kDeepest; ++depth) {
+            const int shallow = settings::ProbCutShallowDepth(depth);
+            double sx = 0, sy = 0, sxx = 0, sxy = 0;
+            const double n = static_cast<double>(values.size());
+            for (const auto& v : values) {
+                sx += v[shallow];
+                sy += v[depth];
+                sxx += static_cast<double>(v[shallow]) * v[shallow];
+                sxy += static_cast<double>(v[shallow]) * v[depth];
+            }
+            const double variance = sxx / n - (sx / n) * (sx / n);
+            const double slope = variance > 0 ? (sxy / n - (sx / n) * (sy / n)) / variance : 1.0;
+            const double offset = sy / n - slope * sx / n;
+            double rest = 0;
+            for (const auto& v : values) {
+                const double e = v[depth] - (slope * v[shallow] + offset);
+                rest += e * e;
+            }
+            const double sigma = std::sqrt(rest / std::max(1.0, n - 2));
+            std::printf("%s{%.3f, %.2f, %.2f}", depth == settings::kProbCutMinDepth ? "" : ", ",
+                        slope, offset, sigma);
+        }
+        std::printf("},\n");
+        std::fflush(stdout);
+        std::fprintf(stderr, "  stage %d: %zu positions, %.0f s\n", settings::kProbCutStages[s],
+                     values.size(), Seconds(start));
+    }
+    std::printf("};\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(
-            stderr,
-            "usage: larkstonefold-train games|exact|deep|fit|heldout|recentre --OPTION VALUE...\n");
+        std::fprintf(stderr,
+                     "usage: larkstonefold-train games|exact|deep|fit|heldout|recentre|probcut "
+                     "--OPTION VALUE...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -781,6 +874,9 @@ int main(int argc, char** argv) {
     }
     if (command == "recentre") {
         return RunRecentre(options);
+    }
+    if (command == "probcut") {
+        return RunProbCut(options);
     }
     std::fprintf(stderr, "larkstonefold-train: unknown command '%s'\n", command.c_str());
     return 2;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/fast/engine.h"
+#include "engine/fast/settings.h"
 #include "search_test_support.h"
 
 namespace {
@@ -383,6 +384,47 @@ TEST(LearnedLeaves, TheSearchGivesThePlainMinimax) {
             EXPECT_EQ(search.Estimate(p, depth, -65, 65), expected) << positions[i];
         }
     }
+}
+
+// The selective search of the strongest level: no probable cut above its
+// least depth, so the plain minimax there; deeper, its cuts may move a value
+// but only a little, and no cut may reach past what the window asked.
+TEST(LearnedLeaves, TheSelectiveSearchStaysNearThePlainOne) {
+    const fast::LearnedValue* value = fast::TheLearnedValue();
+    ASSERT_NE(value, nullptr) << fast::LearnedValueStatus();
+    fast::Engine search(std::size_t{1} << 20);
+    fast::LeafSettings selective;
+    selective.rule = fast::LeafRule::kLearned;
+    selective.selective = true;
+    const std::vector<std::string> positions = search_test::RandomGamePositions(12, 3);
+    int totalDifference = 0;
+    int searched = 0;
+    int wrongSide = 0;
+    for (std::size_t i = 0; i < positions.size(); i += 4) {
+        const Board board = search_test::FromText(positions[i]);
+        const Position p = fast::PositionOf(board);
+        for (int depth = 0; depth < fast::settings::kProbCutMinDepth; ++depth) {
+            EXPECT_EQ(search.Value(board, depth, -kSearchBound, kSearchBound, selective).value,
+                      PlainLearned(*value, p, depth))
+                << positions[i] << " depth " << depth;
+        }
+        const int depth = 6;
+        const int plain = search.Estimate(p, depth, -65, 65);
+        const int cut = search.Value(board, depth, -kSearchBound, kSearchBound, selective).value;
+        totalDifference += std::abs(cut - plain);
+        ++searched;
+        // Null windows three discs either side of the plain value: a cut
+        // answers with the window's bound, inside the game's range, and
+        // mostly on the side the plain search does.
+        for (const int alpha : {plain - 3, plain + 2}) {
+            const int v = search.Value(board, depth, alpha, alpha + 1, selective).value;
+            EXPECT_LE(std::abs(v), 64) << positions[i];
+            wrongSide += (v > alpha) != (plain > alpha);
+        }
+    }
+    ASSERT_GT(searched, 0);
+    EXPECT_LE(totalDifference, 2 * searched) << "on average more than 2 discs from the plain value";
+    EXPECT_LE(wrongSide, searched / 2) << "of " << 2 * searched << " null windows";
 }
 
 TEST(LearnedLeaves, AStoppedSearchSaysSo) {
