@@ -176,12 +176,12 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     }
 
     if (pass < settings::kExactPass && empties >= settings::kEndCutEmpties) {
-        const int cut = ProbableCut(p, alpha, beta, empties);
+        int cut = 0;
+        if (ProbableCut(p, alpha, beta, empties, cut)) {
+            return cut;
+        }
         if (m_aborted) {
             return 0;
-        }
-        if (cut != kNoCut) {
-            return cut;
         }
     }
 
@@ -271,10 +271,10 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     return best;
 }
 
-int SearchThread::ProbableCut(const Position& p, int alpha, int beta, int empties) {
+bool SearchThread::ProbableCut(const Position& p, int alpha, int beta, int empties, int& value) {
     const LearnedValue* learned = m_shared.Learned();
     if (learned == nullptr) {
-        return kNoCut;
+        return false;
     }
     constexpr int kScale = LearnedWeights::kScale;
     const int depth = settings::EndCutDepth(empties);
@@ -283,17 +283,19 @@ int SearchThread::ProbableCut(const Position& p, int alpha, int beta, int emptie
     const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
     if (beta < 64) {
         const int bound = beta * kScale + margin;
-        if (Middle(leaf, p, depth, bound - 1, bound, 0) >= bound) {
-            return beta;
+        if (Middle(leaf, p, depth, bound - 1, bound, 0) >= bound && !m_aborted) {
+            value = beta;
+            return true;
         }
     }
     if (alpha > -64 && !m_aborted) {
         const int bound = alpha * kScale - margin;
-        if (Middle(leaf, p, depth, bound, bound + 1, 0) <= bound) {
-            return alpha;
+        if (Middle(leaf, p, depth, bound, bound + 1, 0) <= bound && !m_aborted) {
+            value = alpha;
+            return true;
         }
     }
-    return kNoCut;
+    return false;
 }
 
 int SearchThread::WinLossDraw(const Position& p, int alpha, int beta, int empties) {

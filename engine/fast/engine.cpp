@@ -143,8 +143,7 @@ SearchResult Engine::Value(const Board& board, int depth, int alpha, int beta,
             return {0, false};
         }
         m_shared->control = &control;
-        const int value = leaf.selective ? SelectiveOnMainThread(p, depth, alpha, beta)
-                                         : EstimateOnMainThread(p, depth, alpha, beta);
+        const int value = EstimateOnMainThread(p, depth, alpha, beta, leaf.selective);
         m_shared->control = &Uncontrolled();
         return {value, !thread.Aborted()};
     }
@@ -197,23 +196,6 @@ SearchResult Engine::Value(const Board& board, int depth, int alpha, int beta,
     m_shared->control = &Uncontrolled();
     GrowTableAfter(thread.Nodes() - nodesBefore);
     return {value, !thread.Aborted()};
-}
-
-int Engine::SelectiveOnMainThread(const Position& p, int depth, int alpha, int beta) {
-    const LearnedValue* learned = Learned();
-    if (learned == nullptr) {
-        return EstimateOnMainThread(p, depth, alpha, beta);
-    }
-    SearchThread& thread = MainThread();
-    thread.Begin();
-    const std::uint64_t nodesBefore = thread.Nodes();
-    m_shared->table.NewSearch();
-    const SelectiveLeaf leaf{{learned, kFirstLearnedContext + 8}};
-    const int value = depth <= 0 ? leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), 0)
-                                 : thread.Middle(leaf, p, depth, alpha, beta, 0);
-    thread.Publish();
-    GrowTableAfter(thread.Nodes() - nodesBefore);
-    return value;
 }
 
 int HardwareThreads() {

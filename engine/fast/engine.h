@@ -155,9 +155,9 @@ class Engine {
     SearchThread& MainThread();
     void PrepareMiddle(const MiddleWeights& weights);
     void GrowTableAfter(std::uint64_t nodes);
-    int EstimateOnMainThread(const Position& p, int depth, int alpha, int beta);
-    // The same with probable cuts.
-    int SelectiveOnMainThread(const Position& p, int depth, int alpha, int beta);
+    // With selective, the search makes probable cuts.
+    int EstimateOnMainThread(const Position& p, int depth, int alpha, int beta,
+                             bool selective = false);
     // The exact score of the first move of a solve, the position after it
     // given, from the root's estimate of it (in the learned scale).
     int FirstMoveValue(SearchThread& thread, const Position& child, int guess, int empties);

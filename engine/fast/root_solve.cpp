@@ -95,19 +95,24 @@ int Engine::Estimate(const Position& p, int depth, int alpha, int beta) {
     return EstimateOnMainThread(p, depth, alpha, beta);
 }
 
-int Engine::EstimateOnMainThread(const Position& p, int depth, int alpha, int beta) {
+int Engine::EstimateOnMainThread(const Position& p, int depth, int alpha, int beta,
+                                 bool selective) {
     SearchThread& thread = MainThread();
     thread.Begin();
     const std::uint64_t nodesBefore = thread.Nodes();
     m_shared->table.NewSearch();
+    auto search = [&](const auto& leaf) {
+        return depth <= 0 ? leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), 0)
+                          : thread.Middle(leaf, p, depth, alpha, beta, 0);
+    };
     int value;
     const LearnedValue* learned = Learned();
     if (learned == nullptr) {
         value = Count(p.own) - Count(p.opponent);
+    } else if (selective) {
+        value = search(SelectiveLeaf{{learned, kFirstLearnedContext + 8}});
     } else {
-        const LearnedDiscLeaf leaf{learned, kFirstLearnedContext + 4};
-        value = depth <= 0 ? leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), 0)
-                           : thread.Middle(leaf, p, depth, alpha, beta, 0);
+        value = search(LearnedDiscLeaf{learned, kFirstLearnedContext + 4});
     }
     thread.Publish();
     GrowTableAfter(thread.Nodes() - nodesBefore);

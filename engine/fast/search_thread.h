@@ -121,10 +121,10 @@ class SearchThread {
     int TwoSquares(const Position& p, int alpha, int beta, bool passed);
     template <bool kEmptiesToWinner>
     int LastSquare(const Position& p, int bit);
-    // Whether a selective pass takes p, empties from the end, to fail low
-    // (value alpha) or high (value beta); kNoCut when neither.
-    static constexpr int kNoCut = 1 << 24;
-    int ProbableCut(const Position& p, int alpha, int beta, int empties);
+    // Whether a selective pass of a solve takes p, empties from the end, to
+    // fall outside (alpha, beta); value is then the bound it likely passes.
+    // False as well when the search was stopped.
+    bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
     // How promising the endgame move to bit is, from the position after it.
     int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
 
