@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fast/last_flips.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +47,24 @@ TEST(Bitboard, MovesAndFlipsAreTheBoardsOwn) {
             const fast::Position played = fast::PositionOf(after);
             ASSERT_EQ(played, fast::Play(p, bit, flips)) << text << " " << bit;
         }
+    }
+}
+
+// The last square's flip count comes from its own tables, read as if every
+// other square were taken: it must agree with the flips themselves, for both
+// sides, on every square and on crowded and sparse boards.
+TEST(Bitboard, LastSquareFlipCountsAreTheFlips) {
+    std::mt19937_64 random(41);
+    for (int i = 0; i < 20000; ++i) {
+        const int bit = static_cast<int>(random() % 64);
+        // Mostly one colour or the other, so that long runs occur.
+        const fast::Bitboard bias = random() & random();
+        const fast::Bitboard own = (i % 2 == 0 ? bias : ~bias) & ~fast::BitMask(bit);
+        const fast::Bitboard opponent = ~own & ~fast::BitMask(bit);
+        ASSERT_EQ(fast::LastFlipCount(own, bit), fast::Count(fast::Flips(own, opponent, bit)))
+            << own << " " << bit;
+        ASSERT_EQ(fast::LastFlipCount(opponent, bit), fast::Count(fast::Flips(opponent, own, bit)))
+            << own << " " << bit;
     }
 }
 
