@@ -8,6 +8,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/board.h"
 
@@ -198,15 +201,63 @@ inline Bitboard Surrounding(Bitboard b) {
 // what hangs on them or on full lines).
 Bitboard StableDiscs(Bitboard own, Bitboard opponent);
 
+#if defined(__SSE2__)
+namespace detail {
+
+inline __m128i BothHalves(Bitboard low, Bitboard high) {
+    return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                              _mm_cvtsi64_si128(static_cast<long long>(high)));
+}
+
+// MovesBothWays towards higher bits only, in both halves at once.
+template <int kStep>
+[[gnu::always_inline]] inline __m128i MovesUp(__m128i own, __m128i opponent) {
+    __m128i up = _mm_and_si128(opponent, _mm_slli_epi64(own, kStep));
+    up = _mm_or_si128(up, _mm_and_si128(opponent, _mm_slli_epi64(up, kStep)));
+    const __m128i pairs = _mm_and_si128(opponent, _mm_slli_epi64(opponent, kStep));
+    up = _mm_or_si128(up, _mm_and_si128(pairs, _mm_slli_epi64(up, 2 * kStep)));
+    up = _mm_or_si128(up, _mm_and_si128(pairs, _mm_slli_epi64(up, 2 * kStep)));
+    return _mm_slli_epi64(up, kStep);
+}
+
+}  // namespace detail
+#endif
+
 // The squares where own can move.
 [[gnu::always_inline]] inline Bitboard Moves(Bitboard own, Bitboard opponent) {
     // Runs along a row or a diagonal never pass columns A and H, and those
     // along a diagonal never rows 1 and 8 either.
     const Bitboard sideways = opponent & kInnerColumns;
     const Bitboard diagonal = opponent & 0x007E7E7E7E7E7E00ULL;
+#if defined(__SSE2__)
+    // The board and the board upside down side by side: a step up a column
+    // or a diagonal in the second is a step down in the first, so three
+    // directions of shifts towards higher bits cover six directions.
+    using namespace detail;
+    const __m128i ownBoth = BothHalves(own, __builtin_bswap64(own));
+    const __m128i opponentBoth = BothHalves(opponent, __builtin_bswap64(opponent));
+    const __m128i diagonalBoth = BothHalves(diagonal, __builtin_bswap64(diagonal));
+    const __m128i both = _mm_or_si128(
+        MovesUp<8>(ownBoth, opponentBoth),
+        _mm_or_si128(MovesUp<7>(ownBoth, diagonalBoth), MovesUp<9>(ownBoth, diagonalBoth)));
+    const Bitboard upwards = static_cast<Bitboard>(_mm_cvtsi128_si64(both));
+    const Bitboard downwards =
+        static_cast<Bitboard>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(both, both)));
+    // Along a row towards column H the run is found by a carry: adding the
+    // own disc's next square to the run's discs carries to the square beyond.
+    const Bitboard east = (sideways + ((own & (sideways >> 1)) << 1)) & ~sideways;
+    // Towards column A the run is grown as in MovesBothWays.
+    Bitboard west = sideways & (own >> 1);
+    west |= sideways & (west >> 1);
+    const Bitboard pairs = sideways & (sideways >> 1);
+    west |= pairs & (west >> 2);
+    west |= pairs & (west >> 2);
+    const Bitboard moves = upwards | __builtin_bswap64(downwards) | east | (west >> 1);
+#else
     const Bitboard moves =
         detail::MovesBothWays<1>(own, sideways) | detail::MovesBothWays<8>(own, opponent) |
         detail::MovesBothWays<7>(own, diagonal) | detail::MovesBothWays<9>(own, diagonal);
+#endif
     return moves & ~(own | opponent);
 }
 
