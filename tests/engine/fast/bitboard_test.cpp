@@ -68,4 +68,63 @@ TEST(Bitboard, LastSquareFlipCountsAreTheFlips) {
     }
 }
 
+// The stable discs by their definition, square by square: a disc is safe
+// along a line when the line is full, when it lies on the border across the
+// line, or when its neighbour on the line is stable and of its colour;
+// stable when safe along all four lines.
+fast::Bitboard StableByDefinition(fast::Bitboard own, fast::Bitboard opponent) {
+    const fast::Bitboard filled = own | opponent;
+    auto taken = [&](int x, int y) { return (filled >> (8 * y + x)) & 1; };
+    auto onBoard = [](int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 8; };
+    constexpr int kLines[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    fast::Bitboard stable = 0;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int bit = 0; bit < 64; ++bit) {
+            if (((own >> bit) & 1) == 0 || ((stable >> bit) & 1) != 0) {
+                continue;
+            }
+            const int x = bit % 8;
+            const int y = bit / 8;
+            bool safe = true;
+            for (const auto& line : kLines) {
+                const int dx = line[0];
+                const int dy = line[1];
+                bool full = true;
+                for (int sign : {-1, 1}) {
+                    for (int cx = x + sign * dx, cy = y + sign * dy; onBoard(cx, cy);
+                         cx += sign * dx, cy += sign * dy) {
+                        full = full && taken(cx, cy);
+                    }
+                }
+                const bool border =
+                    (dx != 0 && (x == 0 || x == 7)) || (dy != 0 && (y == 0 || y == 7));
+                bool byNeighbour = false;
+                for (int sign : {-1, 1}) {
+                    const int cx = x + sign * dx;
+                    const int cy = y + sign * dy;
+                    byNeighbour =
+                        byNeighbour || (onBoard(cx, cy) && ((stable >> (8 * cy + cx)) & 1));
+                }
+                safe = safe && (full || border || byNeighbour);
+            }
+            if (safe) {
+                stable |= fast::BitMask(bit);
+                grew = true;
+            }
+        }
+    }
+    return stable;
+}
+
+TEST(Bitboard, StableDiscsAreThoseOfTheDefinition) {
+    for (const std::string& text : Positions()) {
+        const fast::Position p = fast::PositionOf(search_test::FromText(text));
+        ASSERT_EQ(fast::StableDiscs(p.own, p.opponent), StableByDefinition(p.own, p.opponent))
+            << text;
+        ASSERT_EQ(fast::StableDiscs(p.opponent, p.own), StableByDefinition(p.opponent, p.own))
+            << text;
+    }
+}
+
 }  // namespace
