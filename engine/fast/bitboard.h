@@ -191,10 +191,11 @@ inline Bitboard Neighbours(int bit) {
     return detail::kLines.neighbours[bit];
 }
 
-// The squares next to any of the given ones.
-inline Bitboard Surrounding(Bitboard b) {
-    return Shift<1>(b) | Shift<-1>(b) | Shift<8>(b) | Shift<-8>(b) | Shift<7>(b) | Shift<-7>(b) |
-           Shift<9>(b) | Shift<-9>(b);
+// The given squares and those next to any of them: a row's worth of
+// neighbours first, then the rows above and below.
+inline Bitboard WithNeighbours(Bitboard b) {
+    const Bitboard row = b | Shift<1>(b) | Shift<-1>(b);
+    return row | (row << 8) | (row >> 8);
 }
 
 // Own discs that can never be flipped (a subset of them: the corners and

@@ -74,19 +74,35 @@ int SearchThread::End(const Position& p, int alpha, int beta, int empties) {
         return TwoSquares<kEmptiesToWinner>(p, alpha, beta, false);
     }
     if (empties <= settings::kShallowEmpties) {
-        return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties);
+        return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties,
+                                            OddQuadrants(p.EmptySquares()));
     }
     return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties);
 }
 
 template <bool kEmptiesToWinner>
-int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties, unsigned odd) {
     ++m_nodes;
+    const int best = ShallowMoves<kEmptiesToWinner>(p, alpha, beta, empties, odd);
+    if (best != -kInfinity) {
+        return best;
+    }
+    // A pass: the opponent's moves, searched as the node after the pass
+    // would be, and the end of the game when there are none.
+    const int passed = ShallowMoves<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties, odd);
+    if (passed == -kInfinity) {
+        return FinalScore<kEmptiesToWinner>(p, empties);
+    }
+    ++m_nodes;
+    return -passed;
+}
+
+template <bool kEmptiesToWinner>
+int SearchThread::ShallowMoves(const Position& p, int alpha, int beta, int empties, unsigned odd) {
     const Bitboard empty = p.EmptySquares();
-    const Bitboard odd = OddRegions(empty);
+    const Bitboard oddSquares = empty & kQuadrantSquares[odd];
     int best = -kInfinity;
-    bool moved = false;
-    for (Bitboard group : {odd, empty & ~odd}) {
+    for (Bitboard group : {oddSquares, empty & ~oddSquares}) {
         for (; group != 0; group &= group - 1) {
             const int bit = LowestBit(group);
             if ((Neighbours(bit) & p.opponent) == 0) {
@@ -96,11 +112,11 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
             if (flips == 0) {
                 continue;
             }
-            moved = true;
             const Position child = Play(p, bit, flips);
             const int v = empties == 3
                               ? -TwoSquares<kEmptiesToWinner>(child, -beta, -alpha, false)
-                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1,
+                                                              odd ^ QuadrantBit(bit));
             if (v > best) {
                 best = v;
                 if (v > alpha) {
@@ -111,12 +127,6 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
                 }
             }
         }
-    }
-    if (!moved) {
-        if (Moves(p.opponent, p.own) == 0) {
-            return FinalScore<kEmptiesToWinner>(p, empties);
-        }
-        return -EndShallow<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
     }
     return best;
 }

@@ -115,12 +115,20 @@ class SearchThread {
                      int computerSide, int& value);
     template <bool kEmptiesToWinner>
     int EndDeep(const Position& p, int alpha, int beta, int empties);
+    // Up to settings::kShallowEmpties: parity alone orders the moves; odd
+    // holds the quadrants with an odd number of empty squares
+    // (OddQuadrants).
     template <bool kEmptiesToWinner>
-    int EndShallow(const Position& p, int alpha, int beta, int empties);
+    int EndShallow(const Position& p, int alpha, int beta, int empties, unsigned odd);
+    // The moves of such a node searched in turn; -kInfinity when there is
+    // none.
+    template <bool kEmptiesToWinner>
+    [[gnu::always_inline]] inline int ShallowMoves(const Position& p, int alpha, int beta,
+                                                   int empties, unsigned odd);
     template <bool kEmptiesToWinner>
     int TwoSquares(const Position& p, int alpha, int beta, bool passed);
     template <bool kEmptiesToWinner>
-    int LastSquare(const Position& p, int bit);
+    [[gnu::always_inline]] inline int LastSquare(const Position& p, int bit);
     // Whether a selective pass of a solve takes p, empties from the end, to
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
