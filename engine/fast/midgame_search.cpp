@@ -25,7 +25,7 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     constexpr int kMost = 64;
     // The side the node's own value lies on decides which cut is worth a
     // search: a null window gets one shallow search, not two.
-    const int guess = leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    const int guess = LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     if (beta <= kMost && guess >= beta) {
         const int bound = static_cast<int>(std::ceil((beta + margin - fit.offset) / fit.slope));
         if (bound <= kMost) {
@@ -60,12 +60,12 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
                          int computerSide) {
     ++m_nodes;
     if (depth == 0) {
-        return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+        return LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     }
     const Bitboard moves = Moves(p.own, p.opponent);
     if (moves == 0) {
         if (Moves(p.opponent, p.own) == 0) {
-            return leaf.Evaluate(p, 0, computerSide);
+            return LeafValue(leaf, p, 0, computerSide);
         }
         return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
     }
@@ -80,7 +80,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
             const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
             ++m_nodes;
             const int v =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+                -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
             if (v > best) {
                 best = v;
                 if (best >= beta) {
@@ -130,7 +130,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         } else {
             const Position child = list.Child(i);
             list[i].score =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+                -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
         }
     }
 

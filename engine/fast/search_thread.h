@@ -12,6 +12,7 @@
 
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
+#include "engine/fast/leaves.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/move_list.h"
 #include "engine/fast/parallel_split.h"
@@ -106,7 +107,21 @@ class SearchThread {
     // work, help there, sleep again.
     void HelperLoop();
 
+    // Forgets the learned values it keeps (before another evaluation is
+    // set).
+    void ForgetLearnedValues() { m_learnedValues.Clear(); }
+
   private:
+    // The leaf's value of p (moveCount: the side to move's moves), learned
+    // values through the thread's cache.
+    template <class Leaf>
+    int LeafValue(const Leaf& leaf, const Position& p, int moveCount, int computerSide) {
+        if constexpr (requires { leaf.Evaluate(p, moveCount, computerSide, m_learnedValues); }) {
+            return leaf.Evaluate(p, moveCount, computerSide, m_learnedValues);
+        } else {
+            return leaf.Evaluate(p, moveCount, computerSide);
+        }
+    }
     // Whether a shallower search makes the node p, depth moves deep, likely
     // to fall outside (alpha, beta); value is then the bound it likely
     // passes. False as well when the search was stopped.
@@ -173,6 +188,7 @@ class SearchThread {
     int m_candidate = 0;
     // The innermost split point whose move this thread is searching.
     SplitPoint* m_split = nullptr;
+    LearnedValueCache m_learnedValues;
 };
 
 }  // namespace fast
