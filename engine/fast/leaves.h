@@ -78,13 +78,15 @@ class LearnedValueCache {
             Clear();
             m_value = &value;
         }
-        std::uint64_t hash = (p.own ^ (p.opponent * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
-        Slot& slot = m_slots[hash >> (64 - kSlotBits)];
+        Slot& slot = SlotOf(p);
         if (slot.own != p.own || slot.opponent != p.opponent) {
             slot = {p.own, p.opponent, value.Evaluate(p, ownMoves)};
         }
         return slot.value;
     }
+    // Starts bringing p's slot into the cache: a search asks this as soon as
+    // it has made the position, before it counts its moves.
+    void Prefetch(const Position& p) { __builtin_prefetch(&SlotOf(p)); }
     // Forgets every value (another evaluation may come at the same address).
     void Clear() {
         m_slots.fill({});
@@ -100,6 +102,11 @@ class LearnedValueCache {
         std::int32_t value = 0;
     };
     static constexpr int kSlotBits = 12;
+    Slot& SlotOf(const Position& p) {
+        const std::uint64_t hash =
+            (p.own ^ (p.opponent * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+        return m_slots[hash >> (64 - kSlotBits)];
+    }
     std::array<Slot, std::size_t{1} << kSlotBits> m_slots{};
     const LearnedValue* m_value = nullptr;
 };

@@ -60,6 +60,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
                          int computerSide) {
     ++m_nodes;
     if (depth == 0) {
+        PrefetchLeafValue(leaf, p);
         return LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     }
     const Bitboard moves = Moves(p.own, p.opponent);
@@ -78,6 +79,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
             const int bit = LowestBit(rest);
             const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
+            PrefetchLeafValue(leaf, child);
             ++m_nodes;
             const int v =
                 -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
@@ -129,6 +131,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
             list[i].score = kInfinity;
         } else {
             const Position child = list.Child(i);
+            PrefetchLeafValue(leaf, child);
             list[i].score =
                 -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
         }

@@ -122,6 +122,12 @@ class SearchThread {
             return leaf.Evaluate(p, moveCount, computerSide);
         }
     }
+    template <class Leaf>
+    void PrefetchLeafValue(const Leaf& leaf, const Position& p) {
+        if constexpr (requires { leaf.Evaluate(p, 0, 0, m_learnedValues); }) {
+            m_learnedValues.Prefetch(p);
+        }
+    }
     // Whether a shallower search makes the node p, depth moves deep, likely
     // to fall outside (alpha, beta); value is then the bound it likely
     // passes. False as well when the search was stopped.
