@@ -126,11 +126,17 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
     }
 
     MoveList list(p, moves);
+    // The children's contexts, and whether they look in the table.
+    const std::uint32_t childContext = leaf.context + static_cast<std::uint32_t>(-computerSide + 1);
+    const bool childrenUseTable = depth - 1 >= settings::kMiddleTableDepth;
     for (int i = 0; i < list.Size(); ++i) {
+        const Position child = list.Child(i);
+        if (childrenUseTable) {
+            m_shared.table.Prefetch(child.own, child.opponent, childContext);
+        }
         if (list[i].bit == hashMove) {
             list[i].score = kInfinity;
         } else {
-            const Position child = list.Child(i);
             PrefetchLeafValue(leaf, child);
             list[i].score =
                 -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
