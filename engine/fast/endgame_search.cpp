@@ -77,7 +77,16 @@ int SearchThread::End(const Position& p, int alpha, int beta, int empties) {
         return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties,
                                             OddQuadrants(p.EmptySquares()));
     }
-    return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties);
+    return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties, Moves(p.own, p.opponent));
+}
+
+template <bool kEmptiesToWinner>
+int SearchThread::EndAfter(const Position& child, const Candidate& move, int alpha, int beta,
+                           int empties) {
+    if (empties > settings::kShallowEmpties) {
+        return EndDeep<kEmptiesToWinner>(child, alpha, beta, empties, move.replies);
+    }
+    return End<kEmptiesToWinner>(child, alpha, beta, empties);
 }
 
 template <bool kEmptiesToWinner>
@@ -132,7 +141,7 @@ int SearchThread::ShallowMoves(const Position& p, int alpha, int beta, int empti
 }
 
 template <bool kEmptiesToWinner>
-int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, Bitboard moves) {
     ++m_nodes;
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -140,12 +149,12 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     if (m_split != nullptr && CutAbove()) {
         return 0;
     }
-    const Bitboard moves = Moves(p.own, p.opponent);
     if (moves == 0) {
-        if (Moves(p.opponent, p.own) == 0) {
+        const Bitboard replies = Moves(p.opponent, p.own);
+        if (replies == 0) {
             return FinalScore<kEmptiesToWinner>(p, empties);
         }
-        return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
+        return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties, replies);
     }
 
     TranspositionTable& table = m_shared.table;
@@ -220,10 +229,11 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         }
         // A move that takes every opponent disc ends the game at the best
         // score there is.
-        list[i].score = child.own == 0 ? kInfinity + 1
-                        : list[i].bit == hashMove
-                            ? kInfinity
-                            : OrderScore(child, list[i].bit, odd, extreme ? 0 : empties, alpha);
+        list[i].replies = Moves(child.own, child.opponent);
+        list[i].score = child.own == 0            ? kInfinity + 1
+                        : list[i].bit == hashMove ? kInfinity
+                                                  : OrderScore(child, list[i].replies, list[i].bit,
+                                                               odd, extreme ? 0 : empties, alpha);
     }
     if (beta <= -settings::kAllOrNothing) {
         // Losing nearly everything: a move that makes discs of our own stable
@@ -252,11 +262,11 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         const Position child = list.Child(i);
         int v;
         if (i == 0) {
-            v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, list[i], -beta, -alpha, empties - 1);
         } else {
-            v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, list[i], -alpha - 1, -alpha, empties - 1);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+                v = -EndAfter<kEmptiesToWinner>(child, list[i], -beta, -alpha, empties - 1);
             }
         }
         if (m_aborted) {
@@ -346,5 +356,7 @@ int SearchThread::ToTheEnd(bool winLossDraw, const Position& p, int alpha, int b
 
 template int SearchThread::End<true>(const Position&, int, int, int);
 template int SearchThread::End<false>(const Position&, int, int, int);
+template int SearchThread::EndAfter<true>(const Position&, const Candidate&, int, int, int);
+template int SearchThread::EndAfter<false>(const Position&, const Candidate&, int, int, int);
 
 }  // namespace fast

@@ -58,17 +58,24 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
 template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
-    ++m_nodes;
     if (depth == 0) {
+        ++m_nodes;
         PrefetchLeafValue(leaf, p);
         return LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     }
-    const Bitboard moves = Moves(p.own, p.opponent);
+    return MiddleWith(leaf, p, depth, alpha, beta, computerSide, Moves(p.own, p.opponent));
+}
+
+template <class Leaf>
+int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                             int computerSide, Bitboard moves) {
+    ++m_nodes;
     if (moves == 0) {
-        if (Moves(p.opponent, p.own) == 0) {
+        const Bitboard replies = Moves(p.opponent, p.own);
+        if (replies == 0) {
             return LeafValue(leaf, p, 0, computerSide);
         }
-        return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
+        return -MiddleWith(leaf, Passed(p), depth, -beta, -alpha, -computerSide, replies);
     }
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -135,11 +142,12 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
             m_shared.table.Prefetch(child.own, child.opponent, childContext);
         }
         if (list[i].bit == hashMove) {
+            list[i].replies = Moves(child.own, child.opponent);
             list[i].score = kInfinity;
         } else {
             PrefetchLeafValue(leaf, child);
-            list[i].score =
-                -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
+            list[i].replies = Moves(child.own, child.opponent);
+            list[i].score = -LeafValue(leaf, child, Count(list[i].replies), -computerSide);
         }
     }
 
@@ -153,12 +161,13 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         list.SelectNext(i);
         const Position child = list.Child(i);
         int v;
+        const Bitboard replies = list[i].replies;
         if (i == 0) {
-            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
         } else {
-            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            v = -MiddleWith(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide, replies);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+                v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
             }
         }
         if (m_aborted) {

@@ -76,7 +76,7 @@ void SearchThread::WorkAt(SplitPoint& sp) {
             alpha = sp.alpha;
         }
         const Position child = Play(sp.p, sp.list[i].bit, sp.list[i].flips);
-        int v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, sp.empties - 1);
+        int v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -alpha - 1, -alpha, sp.empties - 1);
         if (v > alpha && v < sp.beta && !m_aborted) {
             int now;
             {
@@ -86,7 +86,8 @@ void SearchThread::WorkAt(SplitPoint& sp) {
             if (now >= sp.beta) {
                 return;
             }
-            v = -End<kEmptiesToWinner>(child, -sp.beta, -std::max(alpha, now), sp.empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -sp.beta, -std::max(alpha, now),
+                                            sp.empties - 1);
         }
         if (m_aborted) {
             return;

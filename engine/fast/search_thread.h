@@ -112,6 +112,10 @@ class SearchThread {
     void ForgetLearnedValues() { m_learnedValues.Clear(); }
 
   private:
+    // Middle from depth 1 on, the side to move's moves known.
+    template <class Leaf>
+    int MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                   int computerSide, Bitboard moves);
     // The leaf's value of p (moveCount: the side to move's moves), learned
     // values through the thread's cache.
     template <class Leaf>
@@ -134,8 +138,13 @@ class SearchThread {
     template <class Leaf>
     bool ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                      int computerSide, int& value);
+    // From settings::kShallowEmpties + 1 empty squares on; moves are the
+    // side to move's.
     template <bool kEmptiesToWinner>
-    int EndDeep(const Position& p, int alpha, int beta, int empties);
+    int EndDeep(const Position& p, int alpha, int beta, int empties, Bitboard moves);
+    // End of the position after move, whose replies the list has found.
+    template <bool kEmptiesToWinner>
+    int EndAfter(const Position& child, const Candidate& move, int alpha, int beta, int empties);
     // Up to settings::kShallowEmpties: parity alone orders the moves; odd
     // holds the quadrants with an odd number of empty squares
     // (OddQuadrants).
@@ -154,8 +163,10 @@ class SearchThread {
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
     bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
-    // How promising the endgame move to bit is, from the position after it.
-    int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
+    // How promising the endgame move to bit is, from the position after it
+    // and the opponent's replies there.
+    int OrderScore(const Position& child, Bitboard replies, int bit, Bitboard odd, int empties,
+                   int alpha);
 
     // Searches list[0..count) of the node p in parallel with whoever joins;
     // alpha, best and bestMove as a fail-soft node keeps them. False when
