@@ -4,9 +4,13 @@
 // lines at once instead of walking the mailbox.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/board.h"
 
@@ -87,60 +91,138 @@ inline Bitboard MovesBothWays(Bitboard own, Bitboard opponent) {
     return (up << kStep) | (down >> kStep);
 }
 
-struct Rays {
-    // [direction][square]: the squares seen from square in that direction, not
-    // including the square itself. Directions 0..3 step to higher bits (+1,
-    // +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
-    std::array<std::array<Bitboard, 64>, 8> ray{};
+// A line of the board read as a byte, bit i its i-th square (a row by column,
+// a column by row, a diagonal by column).
+struct LineTables {
+    // [position][opponent discs on the line's inner six squares, bits 1..6]:
+    // the squares just beyond the runs of opponent discs that start next to
+    // position, on either side; a flank at an own disc there flips the run.
+    std::array<std::array<std::uint8_t, 64>, 8> beyond{};
+    // [position][flanking own discs, at most one either side]: the squares
+    // between position and them.
+    std::array<std::array<std::uint8_t, 256>, 8> between{};
+    // The diagonals through each square, x - y and x + y constant.
+    std::array<Bitboard, 64> diagonal{};
+    std::array<Bitboard, 64> antiDiagonal{};
     // The eight neighbours of each square.
     std::array<Bitboard, 64> neighbours{};
 };
 
-constexpr Rays MakeRays() {
-    Rays rays;
-    constexpr int kDx[8] = {1, -1, 0, 1, -1, 1, 0, -1};
-    constexpr int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr LineTables MakeLineTables() {
+    LineTables tables;
+    for (int position = 0; position < 8; ++position) {
+        for (int inner = 0; inner < 64; ++inner) {
+            const int opponent = inner << 1;
+            int beyond = 0;
+            for (int step : {-1, 1}) {
+                int i = position + step;
+                while (i >= 0 && i < 8 && ((opponent >> i) & 1) != 0) {
+                    i += step;
+                }
+                if (i >= 0 && i < 8 && i != position + step) {
+                    beyond |= 1 << i;
+                }
+            }
+            tables.beyond[position][inner] = static_cast<std::uint8_t>(beyond);
+        }
+        for (int flanks = 0; flanks < 256; ++flanks) {
+            int between = 0;
+            for (int i = 0; i < 8; ++i) {
+                if (((flanks >> i) & 1) != 0) {
+                    for (int j = std::min(i, position) + 1; j < std::max(i, position); ++j) {
+                        between |= 1 << j;
+                    }
+                }
+            }
+            tables.between[position][flanks] = static_cast<std::uint8_t>(between);
+        }
+    }
     for (int sq = 0; sq < 64; ++sq) {
         const int x = sq % 8;
         const int y = sq / 8;
-        for (int d = 0; d < 8; ++d) {
-            Bitboard ray = 0;
-            for (int cx = x + kDx[d], cy = y + kDy[d]; cx >= 0 && cx < 8 && cy >= 0 && cy < 8;
-                 cx += kDx[d], cy += kDy[d]) {
-                ray |= Bitboard{1} << (cy * 8 + cx);
+        for (int other = 0; other < 64; ++other) {
+            const int dx = other % 8 - x;
+            const int dy = other / 8 - y;
+            if (dx == dy) {
+                tables.diagonal[sq] |= Bitboard{1} << other;
             }
-            rays.ray[d][sq] = ray;
-        }
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int cx = x + dx;
-                const int cy = y + dy;
-                if ((dx != 0 || dy != 0) && cx >= 0 && cx < 8 && cy >= 0 && cy < 8) {
-                    rays.neighbours[sq] |= Bitboard{1} << (cy * 8 + cx);
-                }
+            if (dx == -dy) {
+                tables.antiDiagonal[sq] |= Bitboard{1} << other;
+            }
+            if (other != sq && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+                tables.neighbours[sq] |= Bitboard{1} << other;
             }
         }
     }
-    return rays;
+    return tables;
 }
 
-inline constexpr Rays kRays = MakeRays();
+inline constexpr LineTables kLines = MakeLineTables();
+
+inline constexpr Bitboard kColumnA = 0x0101010101010101ULL;
+
+// The discs of column A as a byte, row 1 in bit 0; and back.
+inline unsigned ColumnAToByte(Bitboard b) {
+    return static_cast<unsigned>(((b & kColumnA) * 0x0102040810204080ULL) >> 56);
+}
+// (Bits 0 and 7 of a line's flips are never set, which keeps the products
+// apart.)
+inline Bitboard ByteToColumnA(unsigned byte) {
+    return (Bitboard{byte} * 0x0002040810204081ULL) & kColumnA;
+}
+// The discs on one diagonal (at most one a row) as a byte by column; and
+// back.
+inline unsigned DiagonalToByte(Bitboard b, Bitboard diagonal) {
+    return static_cast<unsigned>(((b & diagonal) * kColumnA) >> 56);
+}
+inline Bitboard ByteToDiagonal(unsigned byte, Bitboard diagonal) {
+    return (Bitboard{byte} * kColumnA) & diagonal;
+}
+
+// The discs flipped along one line by a move at position.
+inline unsigned LineFlips(int position, unsigned own, unsigned opponent) {
+    const unsigned flanks = kLines.beyond[position][(opponent >> 1) & 0x3F] & own;
+    return kLines.between[position][flanks & 0xFF];
+}
 
 }  // namespace detail
 
 inline Bitboard Neighbours(int bit) {
-    return detail::kRays.neighbours[bit];
+    return detail::kLines.neighbours[bit];
 }
 
-// The squares next to any of the given ones.
-inline Bitboard Surrounding(Bitboard b) {
-    return Shift<1>(b) | Shift<-1>(b) | Shift<8>(b) | Shift<-8>(b) | Shift<7>(b) | Shift<-7>(b) |
-           Shift<9>(b) | Shift<-9>(b);
+// The given squares and those next to any of them: a row's worth of
+// neighbours first, then the rows above and below.
+inline Bitboard WithNeighbours(Bitboard b) {
+    const Bitboard row = b | Shift<1>(b) | Shift<-1>(b);
+    return row | (row << 8) | (row >> 8);
 }
 
 // Own discs that can never be flipped (a subset of them: the corners and
 // what hangs on them or on full lines).
 Bitboard StableDiscs(Bitboard own, Bitboard opponent);
+
+#if defined(__SSE2__)
+namespace detail {
+
+inline __m128i BothHalves(Bitboard low, Bitboard high) {
+    return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                              _mm_cvtsi64_si128(static_cast<long long>(high)));
+}
+
+// MovesBothWays towards higher bits only, in both halves at once.
+template <int kStep>
+[[gnu::always_inline]] inline __m128i MovesUp(__m128i own, __m128i opponent) {
+    __m128i up = _mm_and_si128(opponent, _mm_slli_epi64(own, kStep));
+    up = _mm_or_si128(up, _mm_and_si128(opponent, _mm_slli_epi64(up, kStep)));
+    const __m128i pairs = _mm_and_si128(opponent, _mm_slli_epi64(opponent, kStep));
+    up = _mm_or_si128(up, _mm_and_si128(pairs, _mm_slli_epi64(up, 2 * kStep)));
+    up = _mm_or_si128(up, _mm_and_si128(pairs, _mm_slli_epi64(up, 2 * kStep)));
+    return _mm_slli_epi64(up, kStep);
+}
+
+}  // namespace detail
+#endif
 
 // The squares where own can move.
 [[gnu::always_inline]] inline Bitboard Moves(Bitboard own, Bitboard opponent) {
@@ -148,31 +230,58 @@ Bitboard StableDiscs(Bitboard own, Bitboard opponent);
     // along a diagonal never rows 1 and 8 either.
     const Bitboard sideways = opponent & kInnerColumns;
     const Bitboard diagonal = opponent & 0x007E7E7E7E7E7E00ULL;
+#if defined(__SSE2__)
+    // The board and the board upside down side by side: a step up a column
+    // or a diagonal in the second is a step down in the first, so three
+    // directions of shifts towards higher bits cover six directions.
+    using namespace detail;
+    const __m128i ownBoth = BothHalves(own, __builtin_bswap64(own));
+    const __m128i opponentBoth = BothHalves(opponent, __builtin_bswap64(opponent));
+    const __m128i diagonalBoth = BothHalves(diagonal, __builtin_bswap64(diagonal));
+    const __m128i both = _mm_or_si128(
+        MovesUp<8>(ownBoth, opponentBoth),
+        _mm_or_si128(MovesUp<7>(ownBoth, diagonalBoth), MovesUp<9>(ownBoth, diagonalBoth)));
+    const Bitboard upwards = static_cast<Bitboard>(_mm_cvtsi128_si64(both));
+    const Bitboard downwards =
+        static_cast<Bitboard>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(both, both)));
+    // Along a row towards column H the run is found by a carry: adding the
+    // own disc's next square to the run's discs carries to the square beyond.
+    const Bitboard east = (sideways + ((own & (sideways >> 1)) << 1)) & ~sideways;
+    // Towards column A the run is grown as in MovesBothWays.
+    Bitboard west = sideways & (own >> 1);
+    west |= sideways & (west >> 1);
+    const Bitboard pairs = sideways & (sideways >> 1);
+    west |= pairs & (west >> 2);
+    west |= pairs & (west >> 2);
+    const Bitboard moves = upwards | __builtin_bswap64(downwards) | east | (west >> 1);
+#else
     const Bitboard moves =
         detail::MovesBothWays<1>(own, sideways) | detail::MovesBothWays<8>(own, opponent) |
         detail::MovesBothWays<7>(own, diagonal) | detail::MovesBothWays<9>(own, diagonal);
+#endif
     return moves & ~(own | opponent);
 }
 
 // The opponent discs that own flips by moving to the empty square bit; 0 when
-// the move is illegal.
+// the move is illegal. Each of the four lines through the square is read as a
+// byte and its flips looked up.
 inline Bitboard Flips(Bitboard own, Bitboard opponent, int bit) {
-    const Bitboard notOpponent = ~opponent;
-    Bitboard flips = 0;
-    for (int d = 0; d < 4; ++d) {
-        const Bitboard ray = detail::kRays.ray[d][bit];
-        const Bitboard stop = ray & notOpponent;
-        const Bitboard first = stop & (0 - stop);
-        flips |= (first & own) ? (first - 1) & ray : 0;
-    }
-    for (int d = 4; d < 8; ++d) {
-        const Bitboard ray = detail::kRays.ray[d][bit];
-        const Bitboard stop = ray & notOpponent;
-        if (stop != 0) {
-            const Bitboard first = Bitboard{1} << (63 - std::countl_zero(stop));
-            flips |= (first & own) ? ray & ~((first << 1) - 1) : 0;
-        }
-    }
+    using namespace detail;
+    const int x = bit & 7;
+    const int y = bit >> 3;
+    const int row = 8 * y;
+    Bitboard flips = Bitboard{LineFlips(x, static_cast<unsigned>(own >> row) & 0xFF,
+                                        static_cast<unsigned>(opponent >> row) & 0xFF)}
+                     << row;
+    flips |= ByteToColumnA(LineFlips(y, ColumnAToByte(own >> x), ColumnAToByte(opponent >> x)))
+             << x;
+    const Bitboard diagonal = kLines.diagonal[bit];
+    flips |= ByteToDiagonal(
+        LineFlips(x, DiagonalToByte(own, diagonal), DiagonalToByte(opponent, diagonal)), diagonal);
+    const Bitboard antiDiagonal = kLines.antiDiagonal[bit];
+    flips |= ByteToDiagonal(
+        LineFlips(x, DiagonalToByte(own, antiDiagonal), DiagonalToByte(opponent, antiDiagonal)),
+        antiDiagonal);
     return flips;
 }
 

@@ -74,19 +74,44 @@ int SearchThread::End(const Position& p, int alpha, int beta, int empties) {
         return TwoSquares<kEmptiesToWinner>(p, alpha, beta, false);
     }
     if (empties <= settings::kShallowEmpties) {
-        return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties);
+        return EndShallow<kEmptiesToWinner>(p, alpha, beta, empties,
+                                            OddQuadrants(p.EmptySquares()));
     }
-    return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties);
+    return EndDeep<kEmptiesToWinner>(p, alpha, beta, empties, Moves(p.own, p.opponent));
 }
 
 template <bool kEmptiesToWinner>
-int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::EndAfter(const Position& child, const Candidate& move, int alpha, int beta,
+                           int empties) {
+    if (empties > settings::kShallowEmpties) {
+        return EndDeep<kEmptiesToWinner>(child, alpha, beta, empties, move.replies);
+    }
+    return End<kEmptiesToWinner>(child, alpha, beta, empties);
+}
+
+template <bool kEmptiesToWinner>
+int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties, unsigned odd) {
     ++m_nodes;
+    const int best = ShallowMoves<kEmptiesToWinner>(p, alpha, beta, empties, odd);
+    if (best != -kInfinity) {
+        return best;
+    }
+    // A pass: the opponent's moves, searched as the node after the pass
+    // would be, and the end of the game when there are none.
+    const int passed = ShallowMoves<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties, odd);
+    if (passed == -kInfinity) {
+        return FinalScore<kEmptiesToWinner>(p, empties);
+    }
+    ++m_nodes;
+    return -passed;
+}
+
+template <bool kEmptiesToWinner>
+int SearchThread::ShallowMoves(const Position& p, int alpha, int beta, int empties, unsigned odd) {
     const Bitboard empty = p.EmptySquares();
-    const Bitboard odd = OddRegions(empty);
+    const Bitboard oddSquares = empty & kQuadrantSquares[odd];
     int best = -kInfinity;
-    bool moved = false;
-    for (Bitboard group : {odd, empty & ~odd}) {
+    for (Bitboard group : {oddSquares, empty & ~oddSquares}) {
         for (; group != 0; group &= group - 1) {
             const int bit = LowestBit(group);
             if ((Neighbours(bit) & p.opponent) == 0) {
@@ -96,11 +121,11 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
             if (flips == 0) {
                 continue;
             }
-            moved = true;
             const Position child = Play(p, bit, flips);
             const int v = empties == 3
                               ? -TwoSquares<kEmptiesToWinner>(child, -beta, -alpha, false)
-                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+                              : -EndShallow<kEmptiesToWinner>(child, -beta, -alpha, empties - 1,
+                                                              odd ^ QuadrantBit(bit));
             if (v > best) {
                 best = v;
                 if (v > alpha) {
@@ -112,17 +137,11 @@ int SearchThread::EndShallow(const Position& p, int alpha, int beta, int empties
             }
         }
     }
-    if (!moved) {
-        if (Moves(p.opponent, p.own) == 0) {
-            return FinalScore<kEmptiesToWinner>(p, empties);
-        }
-        return -EndShallow<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
-    }
     return best;
 }
 
 template <bool kEmptiesToWinner>
-int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
+int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, Bitboard moves) {
     ++m_nodes;
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -130,12 +149,12 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
     if (m_split != nullptr && CutAbove()) {
         return 0;
     }
-    const Bitboard moves = Moves(p.own, p.opponent);
     if (moves == 0) {
-        if (Moves(p.opponent, p.own) == 0) {
+        const Bitboard replies = Moves(p.opponent, p.own);
+        if (replies == 0) {
             return FinalScore<kEmptiesToWinner>(p, empties);
         }
-        return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties);
+        return -EndDeep<kEmptiesToWinner>(Passed(p), -beta, -alpha, empties, replies);
     }
 
     TranspositionTable& table = m_shared.table;
@@ -216,6 +235,7 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         }
         // A move that takes every opponent disc ends the game at the best
         // score there is.
+        list[i].replies = Moves(child.own, child.opponent);
         list[i].score = child.own == 0            ? kInfinity + 1
                         : list[i].bit == hashMove ? kInfinity
                                                   : kUnscored;
@@ -224,7 +244,8 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         for (int i = first; i < list.Size(); ++i) {
             if (list[i].score == kUnscored) {
                 list[i].score =
-                    OrderScore(list.Child(i), list[i].bit, odd, extreme ? 0 : empties, alpha);
+                    OrderScore(list.Child(i), list[i].replies, list[i].bit, odd,
+                                   extreme ? 0 : empties, alpha);
             }
         }
         if (beta <= -settings::kAllOrNothing) {
@@ -261,11 +282,11 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties) {
         const Position child = list.Child(i);
         int v;
         if (i == 0) {
-            v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, list[i], -beta, -alpha, empties - 1);
         } else {
-            v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, list[i], -alpha - 1, -alpha, empties - 1);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -End<kEmptiesToWinner>(child, -beta, -alpha, empties - 1);
+                v = -EndAfter<kEmptiesToWinner>(child, list[i], -beta, -alpha, empties - 1);
             }
         }
         if (m_aborted) {
@@ -355,5 +376,7 @@ int SearchThread::ToTheEnd(bool winLossDraw, const Position& p, int alpha, int b
 
 template int SearchThread::End<true>(const Position&, int, int, int);
 template int SearchThread::End<false>(const Position&, int, int, int);
+template int SearchThread::EndAfter<true>(const Position&, const Candidate&, int, int, int);
+template int SearchThread::EndAfter<false>(const Position&, const Candidate&, int, int, int);
 
 }  // namespace fast

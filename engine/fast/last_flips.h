@@ -17,9 +17,6 @@ struct LastFlipTables {
     // [position on the line][own discs on the line, as bits]: discs flipped
     // on that line by a move at the position, the rest being opponent discs.
     std::array<std::array<std::uint8_t, 256>, 8> count{};
-    // The diagonals through each square, x - y and x + y constant.
-    std::array<Bitboard, 64> diagonal{};
-    std::array<Bitboard, 64> antiDiagonal{};
 };
 
 constexpr LastFlipTables MakeLastFlipTables() {
@@ -41,18 +38,6 @@ constexpr LastFlipTables MakeLastFlipTables() {
             tables.count[position][own] = static_cast<std::uint8_t>(flips);
         }
     }
-    for (int sq = 0; sq < 64; ++sq) {
-        for (int other = 0; other < 64; ++other) {
-            const int dx = other % 8 - sq % 8;
-            const int dy = other / 8 - sq / 8;
-            if (dx == dy) {
-                tables.diagonal[sq] |= Bitboard{1} << other;
-            }
-            if (dx == -dy) {
-                tables.antiDiagonal[sq] |= Bitboard{1} << other;
-            }
-        }
-    }
     return tables;
 }
 
@@ -68,12 +53,9 @@ inline int LastFlipCount(Bitboard own, int bit) {
     const int y = bit / 8;
     const auto& count = detail::kLastFlips.count;
     const unsigned row = static_cast<unsigned>(own >> (8 * y)) & 0xFF;
-    const unsigned column =
-        static_cast<unsigned>((((own >> x) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
-    const unsigned diagonal = static_cast<unsigned>(
-        ((own & detail::kLastFlips.diagonal[bit]) * 0x0101010101010101ULL) >> 56);
-    const unsigned antiDiagonal = static_cast<unsigned>(
-        ((own & detail::kLastFlips.antiDiagonal[bit]) * 0x0101010101010101ULL) >> 56);
+    const unsigned column = detail::ColumnAToByte(own >> x);
+    const unsigned diagonal = detail::DiagonalToByte(own, detail::kLines.diagonal[bit]);
+    const unsigned antiDiagonal = detail::DiagonalToByte(own, detail::kLines.antiDiagonal[bit]);
     return count[x][row] + count[y][column] + count[x][diagonal] + count[x][antiDiagonal];
 }
 

@@ -3,6 +3,8 @@
 // under, and the score of a finished game.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/fast/bitboard.h"
@@ -62,21 +64,77 @@ struct SignLeaf {
     }
 };
 
+// The learned values of the positions one thread valued last, a slot each by
+// a hash of the position. The shallow searches that order an endgame's moves
+// value many positions again one level further down: on FFO 40 and 45 a
+// third of the evaluations were of a position valued before, most of them
+// recently.
+class LearnedValueCache {
+  public:
+    // value.Evaluate(p, ownMoves), ownMoves being the side to move's number
+    // of moves in p.
+    int Evaluate(const LearnedValue& value, const Position& p, int ownMoves) {
+        if (&value != m_value) {
+            Clear();
+            m_value = &value;
+        }
+        Slot& slot = SlotOf(p);
+        if (slot.own != p.own || slot.opponent != p.opponent) {
+            slot = {p.own, p.opponent, value.Evaluate(p, ownMoves)};
+        }
+        return slot.value;
+    }
+    // Starts bringing p's slot into the cache: a search asks this as soon as
+    // it has made the position, before it counts its moves.
+    void Prefetch(const Position& p) { __builtin_prefetch(&SlotOf(p)); }
+    // Forgets every value (another evaluation may come at the same address).
+    void Clear() {
+        m_slots.fill({});
+        m_value = nullptr;
+    }
+
+  private:
+    // No position the evaluation is asked for has no disc at all, so the
+    // empty slot matches none.
+    struct Slot {
+        Bitboard own = 0;
+        Bitboard opponent = 0;
+        std::int32_t value = 0;
+    };
+    static constexpr int kSlotBits = 12;
+    Slot& SlotOf(const Position& p) {
+        const std::uint64_t hash =
+            (p.own ^ (p.opponent * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+        return m_slots[hash >> (64 - kSlotBits)];
+    }
+    std::array<Slot, std::size_t{1} << kSlotBits> m_slots{};
+    const LearnedValue* m_value = nullptr;
+};
+
 // The learned evaluation, finished games scored exactly; kScale units for
-// ordering, whole discs for kLearned leaves.
+// ordering, whole discs for kLearned leaves. A search thread values them
+// through its cache.
 template <int kScale>
 struct LearnedLeaf {
     const LearnedValue* value;
     std::uint32_t context;
     int Evaluate(const Position& p, int moveCount, int) const {
+        return Value(p, moveCount, [&] { return value->Evaluate(p, moveCount); });
+    }
+    int Evaluate(const Position& p, int moveCount, int, LearnedValueCache& cache) const {
+        return Value(p, moveCount, [&] { return cache.Evaluate(*value, p, moveCount); });
+    }
+
+  private:
+    template <class Scaled>
+    static int Value(const Position& p, int moveCount, const Scaled& scaled) {
         if (moveCount == 0 && Moves(p.opponent, p.own) == 0) {
             return kScale * FinalScore<true>(p, p.Empties());
         }
-        const int scaled = value->Evaluate(p, moveCount);
         if constexpr (kScale == 1) {
-            return LearnedValue::ToDiscs(scaled);
+            return LearnedValue::ToDiscs(scaled());
         } else {
-            return scaled;
+            return scaled();
         }
     }
 };

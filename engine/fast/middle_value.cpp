@@ -1,8 +1,6 @@
 #include "engine/fast/middle_value.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 #include "engine/edge_patterns.h"
 
@@ -13,19 +11,35 @@ namespace {
 // A line of eight squares: +1 own, -1 opponent, 0 empty.
 using Line = std::array<int, 8>;
 
+// The pattern value of every line for the side to move (digit 1), by its
+// index: the first row of the table that the line or its reverse matches.
+// Made once; the rows are matched as text only here.
+const std::array<int, 6561>& OwnPatternValues() {
+    static const std::array<int, 6561> values = [] {
+        std::array<int, 6561> table{};
+        // Earlier rows overwrite later ones, as the first match wins.
+        for (auto row = edge_patterns::kRows.rbegin(); row != edge_patterns::kRows.rend(); ++row) {
+            for (bool reversed : {true, false}) {
+                int index = 0;
+                for (int i = 7; i >= 0; --i) {
+                    const char cell = row->sequence[reversed ? 7 - i : i];
+                    index = index * 3 + (cell == 'X' ? 1 : cell == 'O' ? 2 : 0);
+                }
+                table[index] = row->value;
+            }
+        }
+        return table;
+    }();
+    return values;
+}
+
 // The pattern value of the line for colour c.
 int PatternValue(const Line& line, int c) {
-    std::string text(8, '.');
-    for (int i = 0; i < 8; ++i) {
-        text[i] = line[i] == c ? 'X' : line[i] == -c ? 'O' : '.';
+    int index = 0;
+    for (int i = 7; i >= 0; --i) {
+        index = index * 3 + (line[i] == c ? 1 : line[i] == -c ? 2 : 0);
     }
-    std::string reversed(text.rbegin(), text.rend());
-    for (const edge_patterns::Row& row : edge_patterns::kRows) {
-        if (row.sequence == text || row.sequence == reversed) {
-            return row.value;
-        }
-    }
-    return 0;
+    return OwnPatternValues()[index];
 }
 
 // Corner access of one end of a line for colour c: corner at index corner,

@@ -25,7 +25,7 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     constexpr int kMost = 64;
     // The side the node's own value lies on decides which cut is worth a
     // search: a null window gets one shallow search, not two.
-    const int guess = leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    const int guess = LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     if (beta <= kMost && guess >= beta) {
         const int bound = static_cast<int>(std::ceil((beta + margin - fit.offset) / fit.slope));
         if (bound <= kMost) {
@@ -58,16 +58,24 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
 template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
-    ++m_nodes;
     if (depth == 0) {
-        return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+        ++m_nodes;
+        PrefetchLeafValue(leaf, p);
+        return LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
     }
-    const Bitboard moves = Moves(p.own, p.opponent);
+    return MiddleWith(leaf, p, depth, alpha, beta, computerSide, Moves(p.own, p.opponent));
+}
+
+template <class Leaf>
+int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                             int computerSide, Bitboard moves) {
+    ++m_nodes;
     if (moves == 0) {
-        if (Moves(p.opponent, p.own) == 0) {
-            return leaf.Evaluate(p, 0, computerSide);
+        const Bitboard replies = Moves(p.opponent, p.own);
+        if (replies == 0) {
+            return LeafValue(leaf, p, 0, computerSide);
         }
-        return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
+        return -MiddleWith(leaf, Passed(p), depth, -beta, -alpha, -computerSide, replies);
     }
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -78,9 +86,10 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
             const int bit = LowestBit(rest);
             const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
+            PrefetchLeafValue(leaf, child);
             ++m_nodes;
             const int v =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+                -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
             if (v > best) {
                 best = v;
                 if (best >= beta) {
@@ -124,13 +133,21 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
     }
 
     MoveList list(p, moves);
+    // The children's contexts, and whether they look in the table.
+    const std::uint32_t childContext = leaf.context + static_cast<std::uint32_t>(-computerSide + 1);
+    const bool childrenUseTable = depth - 1 >= settings::kMiddleTableDepth;
     for (int i = 0; i < list.Size(); ++i) {
+        const Position child = list.Child(i);
+        if (childrenUseTable) {
+            m_shared.table.Prefetch(child.own, child.opponent, childContext);
+        }
         if (list[i].bit == hashMove) {
+            list[i].replies = Moves(child.own, child.opponent);
             list[i].score = kInfinity;
         } else {
-            const Position child = list.Child(i);
-            list[i].score =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+            PrefetchLeafValue(leaf, child);
+            list[i].replies = Moves(child.own, child.opponent);
+            list[i].score = -LeafValue(leaf, child, Count(list[i].replies), -computerSide);
         }
     }
 
@@ -144,12 +161,13 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         list.SelectNext(i);
         const Position child = list.Child(i);
         int v;
+        const Bitboard replies = list[i].replies;
         if (i == 0) {
-            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
         } else {
-            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            v = -MiddleWith(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide, replies);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+                v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
             }
         }
         if (m_aborted) {

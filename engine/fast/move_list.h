@@ -10,8 +10,11 @@
 namespace fast {
 
 struct Candidate {
-    int bit;
     Bitboard flips;
+    // The opponent's moves after this one, where the search that scores the
+    // moves finds them; the search of the move then need not look again.
+    Bitboard replies;
+    int bit;
     int score;
 };
 
@@ -22,7 +25,7 @@ class MoveList {
     MoveList(const Position& p, Bitboard moves) : m_position(p) {
         for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
             const int bit = LowestBit(rest);
-            m_list[m_count++] = {bit, Flips(p.own, p.opponent, bit), 0};
+            m_list[m_count++] = {Flips(p.own, p.opponent, bit), 0, bit, 0};
         }
     }
 

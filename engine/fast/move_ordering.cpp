@@ -7,8 +7,8 @@ namespace fast {
 
 using settings::kInfinity;
 
-int SearchThread::OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha) {
-    const Bitboard replies = Moves(child.own, child.opponent);
+int SearchThread::OrderScore(const Position& child, Bitboard replies, int bit, Bitboard odd,
+                             int empties, int alpha) {
     const int fastest = EndgameOrder(child, replies, bit, odd);
     if (empties < settings::kSortSearchEmpties) {
         return fastest;

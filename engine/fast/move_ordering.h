@@ -4,6 +4,8 @@
 // (SearchThread::OrderScore).
 #pragma once
 
+#include <array>
+
 #include "engine/fast/bitboard.h"
 #include "engine/fast/settings.h"
 
@@ -12,16 +14,36 @@ namespace fast {
 inline constexpr Bitboard kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
                                            0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
 
+// Which quadrants hold an odd number of empty squares, a bit each (bit i
+// for kQuadrants[i]).
+inline unsigned OddQuadrants(Bitboard empty) {
+    unsigned odd = 0;
+    for (int i = 0; i < 4; ++i) {
+        odd |= static_cast<unsigned>(Count(empty & kQuadrants[i]) & 1) << i;
+    }
+    return odd;
+}
+// The quadrant's bit of the square.
+inline unsigned QuadrantBit(int bit) {
+    return 1u << (((bit >> 2) & 1) | ((bit >> 4) & 2));
+}
+// The squares of the quadrants given by their bits.
+inline constexpr std::array<Bitboard, 16> kQuadrantSquares = [] {
+    std::array<Bitboard, 16> squares{};
+    for (unsigned set = 0; set < 16; ++set) {
+        for (int i = 0; i < 4; ++i) {
+            if ((set >> i) & 1) {
+                squares[set] |= kQuadrants[i];
+            }
+        }
+    }
+    return squares;
+}();
+
 // The empty squares that lie in a quadrant with an odd number of them: the
 // side that moves there is likely to get the last move of that region.
 inline Bitboard OddRegions(Bitboard empty) {
-    Bitboard odd = 0;
-    for (Bitboard quadrant : kQuadrants) {
-        if (Count(empty & quadrant) & 1) {
-            odd |= quadrant;
-        }
-    }
-    return odd & empty;
+    return empty & kQuadrantSquares[OddQuadrants(empty)];
 }
 
 // How much a square is worth taking in the endgame, whatever the position:
@@ -44,7 +66,7 @@ inline constexpr int kSquareOrder[64] = {
 inline int EndgameOrder(const Position& child, Bitboard replies, int bit, Bitboard oddRegions) {
     int score = -settings::kOrderReplyWeight * Count(replies) -
                 settings::kOrderCornerReplyWeight * Count(replies & kCorners);
-    score -= settings::kOrderRoomWeight * Count(Surrounding(child.opponent) & child.EmptySquares());
+    score -= settings::kOrderRoomWeight * Count(WithNeighbours(child.opponent) & child.EmptySquares());
     if (BitMask(bit) & oddRegions) {
         score += settings::kOrderParityBonus;
     }

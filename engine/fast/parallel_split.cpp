@@ -1,10 +1,43 @@
 #include "engine/fast/parallel_split.h"
 
 #include <algorithm>
+#include <chrono>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/fast/search_thread.h"
 
 namespace fast {
+
+namespace {
+
+// How long a thread out of work keeps its processor, watching for more,
+// before it sleeps: most waits are shorter than the system takes to wake a
+// sleeping thread, all the more so on a busy machine.
+constexpr auto kWatchBeforeSleeping = std::chrono::microseconds(50);
+
+// Watches until done() or the time is up (the pool's mutex not held);
+// whether done() came true.
+template <class Done>
+bool WatchBriefly(const Done& done) {
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    while (true) {
+        for (int i = 0; i < 64; ++i) {
+            if (done()) {
+                return true;
+            }
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
 
 template <bool kEmptiesToWinner>
 bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alpha, int beta,
@@ -24,6 +57,7 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
     {
         const std::lock_guard<std::mutex> lock(pool.mutex);
         pool.open.push_back(&sp);
+        pool.opened.fetch_add(1, std::memory_order_relaxed);
     }
     pool.wake.notify_all();
 
@@ -41,7 +75,16 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
                 continue;
             }
             pool.idle.fetch_add(1, std::memory_order_relaxed);
-            pool.wake.wait(lock);
+            const unsigned seen = pool.opened.load(std::memory_order_relaxed);
+            lock.unlock();
+            const bool changed = WatchBriefly([&] {
+                return sp.helpers.load(std::memory_order_relaxed) == 0 ||
+                       pool.opened.load(std::memory_order_relaxed) != seen;
+            });
+            lock.lock();
+            if (!changed && sp.helpers > 0 && pool.opened.load(std::memory_order_relaxed) == seen) {
+                pool.wake.wait(lock);
+            }
             pool.idle.fetch_sub(1, std::memory_order_relaxed);
         }
     }
@@ -76,7 +119,7 @@ void SearchThread::WorkAt(SplitPoint& sp) {
             alpha = sp.alpha;
         }
         const Position child = Play(sp.p, sp.list[i].bit, sp.list[i].flips);
-        int v = -End<kEmptiesToWinner>(child, -alpha - 1, -alpha, sp.empties - 1);
+        int v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -alpha - 1, -alpha, sp.empties - 1);
         if (v > alpha && v < sp.beta && !m_aborted) {
             int now;
             {
@@ -86,7 +129,8 @@ void SearchThread::WorkAt(SplitPoint& sp) {
             if (now >= sp.beta) {
                 return;
             }
-            v = -End<kEmptiesToWinner>(child, -sp.beta, -std::max(alpha, now), sp.empties - 1);
+            v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -sp.beta, -std::max(alpha, now),
+                                            sp.empties - 1);
         }
         if (m_aborted) {
             return;
@@ -176,7 +220,17 @@ void SearchThread::HelperLoop() {
             continue;
         }
         pool.idle.fetch_add(1, std::memory_order_relaxed);
-        pool.wake.wait(lock);
+        const unsigned seen = pool.opened.load(std::memory_order_relaxed);
+        lock.unlock();
+        // A split point opens, a job opens or the pool closes (the last two
+        // are rare enough to wait for).
+        const bool opened =
+            WatchBriefly([&] { return pool.opened.load(std::memory_order_relaxed) != seen; });
+        lock.lock();
+        if (!opened && !pool.quit && !pool.jobOpen &&
+            pool.opened.load(std::memory_order_relaxed) == seen) {
+            pool.wake.wait(lock);
+        }
         pool.idle.fetch_sub(1, std::memory_order_relaxed);
     }
 }

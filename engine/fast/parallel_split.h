@@ -35,7 +35,8 @@ struct SplitPoint {
     int alpha;
     int best;
     int bestMove;
-    int helpers = 0;
+    // Changed under the mutex; read without it by an owner waiting briefly.
+    std::atomic<int> helpers{0};
     // Set (under the mutex) when a move reached beta: the rest is not
     // needed, and every thread below this node gives up. Read without the
     // mutex.
@@ -52,6 +53,9 @@ struct ThreadPool {
     std::atomic<int> idle{0};
     // Whether the current search may split at all.
     std::atomic<bool> parallel{false};
+    // How many split points have been opened (under the mutex): a thread
+    // waiting briefly for work watches it change.
+    std::atomic<unsigned> opened{0};
     // Work that every helper joins while it is open, besides the split
     // points.
     std::function<void(SearchThread&)> job;

@@ -12,6 +12,7 @@
 
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
+#include "engine/fast/leaves.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/move_list.h"
 #include "engine/fast/parallel_split.h"
@@ -106,27 +107,66 @@ class SearchThread {
     // work, help there, sleep again.
     void HelperLoop();
 
+    // Forgets the learned values it keeps (before another evaluation is
+    // set).
+    void ForgetLearnedValues() { m_learnedValues.Clear(); }
+
   private:
+    // Middle from depth 1 on, the side to move's moves known.
+    template <class Leaf>
+    int MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
+                   int computerSide, Bitboard moves);
+    // The leaf's value of p (moveCount: the side to move's moves), learned
+    // values through the thread's cache.
+    template <class Leaf>
+    int LeafValue(const Leaf& leaf, const Position& p, int moveCount, int computerSide) {
+        if constexpr (requires { leaf.Evaluate(p, moveCount, computerSide, m_learnedValues); }) {
+            return leaf.Evaluate(p, moveCount, computerSide, m_learnedValues);
+        } else {
+            return leaf.Evaluate(p, moveCount, computerSide);
+        }
+    }
+    template <class Leaf>
+    void PrefetchLeafValue(const Leaf& leaf, const Position& p) {
+        if constexpr (requires { leaf.Evaluate(p, 0, 0, m_learnedValues); }) {
+            m_learnedValues.Prefetch(p);
+        }
+    }
     // Whether a shallower search makes the node p, depth moves deep, likely
     // to fall outside (alpha, beta); value is then the bound it likely
     // passes. False as well when the search was stopped.
     template <class Leaf>
     bool ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                      int computerSide, int& value);
+    // From settings::kShallowEmpties + 1 empty squares on; moves are the
+    // side to move's.
     template <bool kEmptiesToWinner>
-    int EndDeep(const Position& p, int alpha, int beta, int empties);
+    int EndDeep(const Position& p, int alpha, int beta, int empties, Bitboard moves);
+    // End of the position after move, whose replies the list has found.
     template <bool kEmptiesToWinner>
-    int EndShallow(const Position& p, int alpha, int beta, int empties);
+    int EndAfter(const Position& child, const Candidate& move, int alpha, int beta, int empties);
+    // Up to settings::kShallowEmpties: parity alone orders the moves; odd
+    // holds the quadrants with an odd number of empty squares
+    // (OddQuadrants).
+    template <bool kEmptiesToWinner>
+    int EndShallow(const Position& p, int alpha, int beta, int empties, unsigned odd);
+    // The moves of such a node searched in turn; -kInfinity when there is
+    // none.
+    template <bool kEmptiesToWinner>
+    [[gnu::always_inline]] inline int ShallowMoves(const Position& p, int alpha, int beta,
+                                                   int empties, unsigned odd);
     template <bool kEmptiesToWinner>
     int TwoSquares(const Position& p, int alpha, int beta, bool passed);
     template <bool kEmptiesToWinner>
-    int LastSquare(const Position& p, int bit);
+    [[gnu::always_inline]] inline int LastSquare(const Position& p, int bit);
     // Whether a selective pass of a solve takes p, empties from the end, to
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
     bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
-    // How promising the endgame move to bit is, from the position after it.
-    int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
+    // How promising the endgame move to bit is, from the position after it
+    // and the opponent's replies there.
+    int OrderScore(const Position& child, Bitboard replies, int bit, Bitboard odd, int empties,
+                   int alpha);
 
     // Searches list[0..count) of the node p in parallel with whoever joins;
     // alpha, best and bestMove as a fail-soft node keeps them. False when
@@ -165,6 +205,7 @@ class SearchThread {
     int m_candidate = 0;
     // The innermost split point whose move this thread is searching.
     SplitPoint* m_split = nullptr;
+    LearnedValueCache m_learnedValues;
 };
 
 }  // namespace fast

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -186,6 +187,38 @@ TEST(EngineSearch, LeavesTheBoardAlone) {
     EXPECT_EQ(board.m_cells, before.m_cells);
     EXPECT_EQ(board.m_moveNumber, before.m_moveNumber);
     EXPECT_EQ(board.m_legalMoves[board.m_moveNumber], before.m_legalMoves[before.m_moveNumber]);
+}
+
+// Each search thread keeps the learned values of the positions it valued
+// last: an evaluation set in their place, even one made where the last one
+// lay, is the one that values the next search.
+TEST(EngineSearch, KeptLearnedValuesBelongToTheEvaluationSet) {
+    auto randomWeights = [](unsigned seed) {
+        std::mt19937 random(seed);
+        std::vector<fast::StageWeights> stages(1);
+        for (int i = 0; i < fast::SharedWeightCount(); ++i) {
+            stages[0].shared.push_back(static_cast<std::int16_t>(random() % 2001) - 1000);
+        }
+        return fast::DecodeWeights(fast::EncodeWeights(stages)).weights;
+    };
+    const auto first = randomWeights(1);
+    const auto second = randomWeights(2);
+    ASSERT_TRUE(first && second);
+    const std::vector<std::string> positions = search_test::RandomGamePositions(5, 2);
+    Engine search(kSmallTable);
+    // Each evaluation made in the same place as the one before.
+    alignas(fast::LearnedValue) unsigned char place[sizeof(fast::LearnedValue)];
+    for (const auto& weights : {first, second, first}) {
+        fast::LearnedValue* value = new (place) fast::LearnedValue(weights);
+        search.SetLearnedValue(value);
+        Engine fresh(kSmallTable);
+        fresh.SetLearnedValue(value);
+        for (std::size_t i = 10; i < positions.size(); i += 7) {
+            const fast::Position p = fast::PositionOf(FromText(positions[i]));
+            EXPECT_EQ(search.Estimate(p, 2), fresh.Estimate(p, 2)) << positions[i];
+        }
+        value->~LearnedValue();
+    }
 }
 
 TEST(EngineSearch, TableStaysWithinItsSize) {
