@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
@@ -62,17 +63,37 @@ struct SignLeaf {
     }
 };
 
+// What the search carries from node to node for leaves that need nothing
+// but the position.
+struct NoIndices {
+    NoIndices() = default;
+    explicit NoIndices(const Position&) {}
+    NoIndices After(int, Bitboard) const { return {}; }
+    NoIndices Passed() const { return {}; }
+};
+
 // The learned evaluation, finished games scored exactly; kScale units for
-// ordering, whole discs for kLearned leaves.
+// ordering, whole discs for kLearned leaves. The search keeps the pattern
+// indices of its nodes up to date move by move and values them from there.
 template <int kScale>
 struct LearnedLeaf {
+    using Indices = PatternIndices;
     const LearnedValue* value;
     std::uint32_t context;
     int Evaluate(const Position& p, int moveCount, int) const {
         if (moveCount == 0 && Moves(p.opponent, p.own) == 0) {
             return kScale * FinalScore<true>(p, p.Empties());
         }
-        const int scaled = value->Evaluate(p, moveCount);
+        return Scaled(value->Evaluate(p, moveCount));
+    }
+    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount, int) const {
+        const int replies = Count(Moves(p.opponent, p.own));
+        if (moveCount == 0 && replies == 0) {
+            return kScale * FinalScore<true>(p, p.Empties());
+        }
+        return Scaled(value->Evaluate(p, indices, moveCount, replies));
+    }
+    static int Scaled(int scaled) {
         if constexpr (kScale == 1) {
             return LearnedValue::ToDiscs(scaled);
         } else {
@@ -87,6 +108,32 @@ using LearnedDiscLeaf = LearnedLeaf<1>;
 // level: the same leaves, but a node may be cut when a shallower search
 // makes its failing high or low likely enough (probable cuts, settings.h).
 struct SelectiveLeaf : LearnedDiscLeaf {};
+
+// What the search carries for a leaf rule: its Indices where it has them.
+template <class Leaf>
+struct LeafIndicesOf {
+    using Type = NoIndices;
+};
+template <class Leaf>
+requires requires {
+    typename Leaf::Indices;
+}
+struct LeafIndicesOf<Leaf> {
+    using Type = typename Leaf::Indices;
+};
+template <class Leaf>
+using LeafIndices = typename LeafIndicesOf<Leaf>::Type;
+
+// A leaf's value from what the search carries.
+template <class Leaf>
+int LeafValue(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices, int moveCount,
+              int computerSide) {
+    if constexpr (std::is_same_v<LeafIndices<Leaf>, NoIndices>) {
+        return leaf.Evaluate(p, moveCount, computerSide);
+    } else {
+        return leaf.Evaluate(p, indices, moveCount, computerSide);
+    }
+}
 
 // Whether the search with these leaves makes probable cuts.
 template <class Leaf>

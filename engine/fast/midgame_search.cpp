@@ -12,8 +12,9 @@ namespace fast {
 using settings::kInfinity;
 
 template <class Leaf>
-bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                               int computerSide, int& value) {
+bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p,
+                               const LeafIndices<Leaf>& indices, Bitboard moves, int depth,
+                               int alpha, int beta, int computerSide, int& value) {
     // The deep value is predicted from the shallow one as fitted on the
     // game's own self-play positions; where even the prediction lowered (or
     // raised) by a margin of its error lies beyond the window, the deep
@@ -25,11 +26,12 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     constexpr int kMost = 64;
     // The side the node's own value lies on decides which cut is worth a
     // search: a null window gets one shallow search, not two.
-    const int guess = leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+    const int guess = LeafValue(leaf, p, indices, Count(moves), computerSide);
     if (beta <= kMost && guess >= beta) {
         const int bound = static_cast<int>(std::ceil((beta + margin - fit.offset) / fit.slope));
         if (bound <= kMost) {
-            const int v = Middle(leaf, p, shallow, bound - 1, bound, computerSide);
+            const int v =
+                MiddleNode(leaf, p, indices, moves, shallow, bound - 1, bound, computerSide);
             if (m_aborted) {
                 return false;
             }
@@ -42,7 +44,8 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     if (alpha >= -kMost && guess <= alpha) {
         const int bound = static_cast<int>(std::floor((alpha - margin - fit.offset) / fit.slope));
         if (bound >= -kMost) {
-            const int v = Middle(leaf, p, shallow, bound, bound + 1, computerSide);
+            const int v =
+                MiddleNode(leaf, p, indices, moves, shallow, bound, bound + 1, computerSide);
             if (m_aborted) {
                 return false;
             }
@@ -58,16 +61,30 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
 template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
+    const Bitboard moves = Moves(p.own, p.opponent);
+    if (depth == 0) {
+        // A lone leaf: read from the board, with no indices to make first.
+        ++m_nodes;
+        return leaf.Evaluate(p, Count(moves), computerSide);
+    }
+    return MiddleNode(leaf, p, LeafIndices<Leaf>(p), moves, depth, alpha, beta, computerSide);
+}
+
+template <class Leaf>
+int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                             Bitboard moves, int depth, int alpha, int beta, int computerSide) {
+    using Indices = LeafIndices<Leaf>;
     ++m_nodes;
     if (depth == 0) {
-        return leaf.Evaluate(p, Count(Moves(p.own, p.opponent)), computerSide);
+        return LeafValue(leaf, p, indices, Count(moves), computerSide);
     }
-    const Bitboard moves = Moves(p.own, p.opponent);
     if (moves == 0) {
-        if (Moves(p.opponent, p.own) == 0) {
-            return leaf.Evaluate(p, 0, computerSide);
+        const Bitboard replies = Moves(p.opponent, p.own);
+        if (replies == 0) {
+            return LeafValue(leaf, p, indices, 0, computerSide);
         }
-        return -Middle(leaf, Passed(p), depth, -beta, -alpha, -computerSide);
+        return -MiddleNode(leaf, Passed(p), indices.Passed(), replies, depth, -beta, -alpha,
+                           -computerSide);
     }
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -77,10 +94,12 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         int best = -kInfinity;
         for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
             const int bit = LowestBit(rest);
-            const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
+            const Bitboard flips = Flips(p.own, p.opponent, bit);
+            const Position child = Play(p, bit, flips);
+            const Indices after = indices.After(bit, flips);
             ++m_nodes;
-            const int v =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+            const int v = -LeafValue(leaf, child, after, Count(Moves(child.own, child.opponent)),
+                                     -computerSide);
             if (v > best) {
                 best = v;
                 if (best >= beta) {
@@ -114,7 +133,7 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
     if constexpr (kSelectiveLeaf<Leaf>) {
         if (depth >= settings::kProbCutMinDepth) {
             int cut = 0;
-            if (ProbableCut(leaf, p, depth, alpha, beta, computerSide, cut)) {
+            if (ProbableCut(leaf, p, indices, moves, depth, alpha, beta, computerSide, cut)) {
                 return cut;
             }
             if (m_aborted) {
@@ -123,14 +142,19 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
         }
     }
 
+    // Each child's moves, by the square played: found to value the child,
+    // and needed again to search it.
+    Bitboard replies[64];
     MoveList list(p, moves);
     for (int i = 0; i < list.Size(); ++i) {
+        const Position child = list.Child(i);
+        replies[list[i].bit] = Moves(child.own, child.opponent);
         if (list[i].bit == hashMove) {
             list[i].score = kInfinity;
         } else {
-            const Position child = list.Child(i);
+            const Indices after = indices.After(list[i].bit, list[i].flips);
             list[i].score =
-                -leaf.Evaluate(child, Count(Moves(child.own, child.opponent)), -computerSide);
+                -LeafValue(leaf, child, after, Count(replies[list[i].bit]), -computerSide);
         }
     }
 
@@ -143,13 +167,18 @@ int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alp
     for (int i = 0; i < list.Size(); ++i) {
         list.SelectNext(i);
         const Position child = list.Child(i);
+        const Indices after = indices.After(list[i].bit, list[i].flips);
+        const Bitboard childMoves = replies[list[i].bit];
         int v;
         if (i == 0) {
-            v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+            v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -beta, -alpha,
+                            -computerSide);
         } else {
-            v = -Middle(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide);
+            v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -alpha - 1, -alpha,
+                            -computerSide);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -Middle(leaf, child, depth - 1, -beta, -alpha, -computerSide);
+                v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -beta, -alpha,
+                                -computerSide);
             }
         }
         if (m_aborted) {
@@ -195,6 +224,10 @@ template int SearchThread::Middle(const MiddleLeaf&, const Position&, int, int, 
 template int SearchThread::Middle(const LearnedOrderLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const LearnedDiscLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const SelectiveLeaf&, const Position&, int, int, int, int);
+template int SearchThread::MiddleNode(const MiddleLeaf&, const Position&, const NoIndices&,
+                                      Bitboard, int, int, int, int);
+template int SearchThread::MiddleNode(const LearnedOrderLeaf&, const Position&,
+                                      const PatternIndices&, Bitboard, int, int, int, int);
 template int SearchThread::MiddleRoot(const MiddleLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const SignLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const DifferenceLeaf&, const Position&, int, int, int, int);

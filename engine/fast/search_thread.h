@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
+#include "engine/fast/leaves.h"
 #include "engine/fast/middle_value.h"
 #include "engine/fast/move_list.h"
 #include "engine/fast/parallel_split.h"
@@ -111,8 +113,13 @@ class SearchThread {
     // to fall outside (alpha, beta); value is then the bound it likely
     // passes. False as well when the search was stopped.
     template <class Leaf>
-    bool ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                     int computerSide, int& value);
+    bool ProbableCut(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                     Bitboard moves, int depth, int alpha, int beta, int computerSide, int& value);
+    // Middle from a node whose leaf indices (LeafIndices, leaves.h) and
+    // legal moves the caller has at hand.
+    template <class Leaf>
+    int MiddleNode(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                   Bitboard moves, int depth, int alpha, int beta, int computerSide);
     template <bool kEmptiesToWinner>
     int EndDeep(const Position& p, int alpha, int beta, int empties);
     template <bool kEmptiesToWinner>
@@ -125,8 +132,11 @@ class SearchThread {
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
     bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
-    // How promising the endgame move to bit is, from the position after it.
-    int OrderScore(const Position& child, int bit, Bitboard odd, int empties, int alpha);
+    // How promising the endgame move of p is, from the position after it.
+    // The pattern indices of p are made the first time a search of the
+    // learned evaluation needs them, and kept for its other moves.
+    int OrderScore(const Position& p, const Candidate& move, std::optional<PatternIndices>& indices,
+                   Bitboard odd, int empties, int alpha);
 
     // Searches list[0..count) of the node p in parallel with whoever joins;
     // alpha, best and bestMove as a fail-soft node keeps them. False when
