@@ -86,12 +86,17 @@ struct LearnedLeaf {
         }
         return Scaled(value->Evaluate(p, moveCount));
     }
-    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount, int) const {
-        const int replies = Count(Moves(p.opponent, p.own));
-        if (moveCount == 0 && replies == 0) {
+    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount,
+                 int computerSide) const {
+        return Evaluate(p, indices, moveCount, Count(Moves(p.opponent, p.own)), computerSide);
+    }
+    // The same with the opponent's number of moves as well.
+    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount, int replyCount,
+                 int) const {
+        if (moveCount == 0 && replyCount == 0) {
             return kScale * FinalScore<true>(p, p.Empties());
         }
-        return Scaled(value->Evaluate(p, indices, moveCount, replies));
+        return Scaled(value->Evaluate(p, indices, moveCount, replyCount));
     }
     static int Scaled(int scaled) {
         if constexpr (kScale == 1) {
@@ -132,6 +137,22 @@ int LeafValue(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indi
         return leaf.Evaluate(p, moveCount, computerSide);
     } else {
         return leaf.Evaluate(p, indices, moveCount, computerSide);
+    }
+}
+
+// The same, the side to move's moves found along the way for the search to
+// go on from there; the learned evaluation, which needs both sides' moves,
+// finds them together.
+template <class Leaf>
+int LeafValueAndMoves(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                      int computerSide, Bitboard& moves) {
+    if constexpr (std::is_same_v<LeafIndices<Leaf>, PatternIndices>) {
+        const BothMoves both = MovesOfBoth(p.own, p.opponent);
+        moves = both.own;
+        return leaf.Evaluate(p, indices, Count(both.own), Count(both.opponent), computerSide);
+    } else {
+        moves = Moves(p.own, p.opponent);
+        return LeafValue(leaf, p, indices, Count(moves), computerSide);
     }
 }
 

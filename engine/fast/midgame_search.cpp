@@ -96,10 +96,10 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
             const int bit = LowestBit(rest);
             const Bitboard flips = Flips(p.own, p.opponent, bit);
             const Position child = Play(p, bit, flips);
-            const Indices after = indices.After(bit, flips);
             ++m_nodes;
-            const int v = -LeafValue(leaf, child, after, Count(Moves(child.own, child.opponent)),
-                                     -computerSide);
+            Bitboard childMoves;
+            const int v = -LeafValueAndMoves(leaf, child, indices.After(bit, flips), -computerSide,
+                                             childMoves);
             if (v > best) {
                 best = v;
                 if (best >= beta) {
@@ -148,13 +148,13 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
     MoveList list(p, moves);
     for (int i = 0; i < list.Size(); ++i) {
         const Position child = list.Child(i);
-        replies[list[i].bit] = Moves(child.own, child.opponent);
         if (list[i].bit == hashMove) {
+            replies[list[i].bit] = Moves(child.own, child.opponent);
             list[i].score = kInfinity;
         } else {
-            const Indices after = indices.After(list[i].bit, list[i].flips);
             list[i].score =
-                -LeafValue(leaf, child, after, Count(replies[list[i].bit]), -computerSide);
+                -LeafValueAndMoves(leaf, child, indices.After(list[i].bit, list[i].flips),
+                                   -computerSide, replies[list[i].bit]);
         }
     }
 

@@ -11,10 +11,8 @@ int SearchThread::OrderScore(const Position& p, const Candidate& move,
                              std::optional<PatternIndices>& indices, Bitboard odd, int empties,
                              int alpha) {
     const Position child = Play(p, move.bit, move.flips);
-    const Bitboard replies = Moves(child.own, child.opponent);
-    const int fastest = EndgameOrder(child, replies, move.bit, odd);
     if (empties < settings::kSortSearchEmpties) {
-        return fastest;
+        return EndgameOrder(child, Moves(child.own, child.opponent), move.bit, odd);
     }
     // High in the tree a shallow search orders far better, and costs little
     // beside the subtree it orders.
@@ -23,14 +21,26 @@ int SearchThread::OrderScore(const Position& p, const Candidate& move,
         if (!indices) {
             indices.emplace(p);
         }
-        const int value = MiddleNode(leaf, child, indices->After(move.bit, move.flips), replies,
-                                     settings::LearnedSortDepth(empties), -kInfinity,
-                                     -(alpha - settings::kSortMargin) * LearnedWeights::kScale, 0);
-        return settings::kReplyWeight * fastest - value;
+        const PatternIndices after = indices->After(move.bit, move.flips);
+        const int depth = settings::LearnedSortDepth(empties);
+        Bitboard replies;
+        int value;
+        if (depth == 0) {
+            // The child's value alone (a node of the search, as Middle
+            // counts it), with both sides' moves found together.
+            ++m_nodes;
+            value = LeafValueAndMoves(leaf, child, after, 0, replies);
+        } else {
+            replies = Moves(child.own, child.opponent);
+            value = MiddleNode(leaf, child, after, replies, depth, -kInfinity,
+                               -(alpha - settings::kSortMargin) * LearnedWeights::kScale, 0);
+        }
+        return settings::kReplyWeight * EndgameOrder(child, replies, move.bit, odd) - value;
     }
-    return 4 * fastest - 16 * MiddleNode(MiddleLeaf{&m_shared.orderValue, kOrderContext}, child,
-                                         NoIndices{}, replies, settings::SortSearchDepth(empties),
-                                         -kInfinity, kInfinity, 0);
+    const Bitboard replies = Moves(child.own, child.opponent);
+    return 4 * EndgameOrder(child, replies, move.bit, odd) -
+           16 * MiddleNode(MiddleLeaf{&m_shared.orderValue, kOrderContext}, child, NoIndices{},
+                           replies, settings::SortSearchDepth(empties), -kInfinity, kInfinity, 0);
 }
 
 }  // namespace fast
