@@ -57,17 +57,8 @@ const SquarePowers kSquarePowers = MakeSquarePowers();
 
 }  // namespace detail
 
-PatternIndices::PatternIndices(const Position& p) : m_view{} {
-    const auto& placeOfVisit = detail::kSquarePowers.placeOfVisit;
-    std::array<int, kPatternInstances> own{};
-    int visit = 0;
-    ForEachPattern(p, [&](int, int index) { own[placeOfVisit[visit++]] = index; });
-    visit = 0;
-    ForEachPattern(Position{p.own | p.opponent, 0}, [&](int, int occupied) {
-        const int place = placeOfVisit[visit++];
-        detail::SetLane(m_view[0], place, static_cast<std::uint16_t>(own[place]));
-        detail::SetLane(m_view[1], place, static_cast<std::uint16_t>(3 * occupied - own[place]));
-    });
+PatternIndices::PatternIndices(const Position& p) {
+    FromDiscs(p, std::make_integer_sequence<int, detail::kVectors>());
 }
 
 }  // namespace fast

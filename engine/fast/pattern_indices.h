@@ -111,9 +111,9 @@ extern const SquarePowers kSquarePowers;
 class PatternIndices {
   public:
     PatternIndices() = default;
-    // From the board, through ForEachPattern: the side to move's view, then
-    // the other from the occupied squares (digits 1 and 2 swapped make
-    // 3 × occupied − index).
+    // From the board: each disc's powers of 3 added up, once for either
+    // side's discs (A for the side to move's, B for the opponent's); the
+    // side to move's view is A + 2 B, the other 2 A + B.
     explicit PatternIndices(const Position& p);
 
     // The indices after the side to move plays at bit, flipping flips.
@@ -166,6 +166,23 @@ class PatternIndices {
         ((after.m_view[0][kV] = m_view[1][kV] + played[kV] + played[kV] + flipped[kV]), ...);
         ((after.m_view[1][kV] = m_view[0][kV] + played[kV] - flipped[kV]), ...);
         return after;
+    }
+
+    template <int... kV>
+    void FromDiscs(const Position& p, std::integer_sequence<int, kV...>) {
+        const auto& power = detail::kSquarePowers.power;
+        detail::Lanes own[detail::kVectors] = {};
+        detail::Lanes opponent[detail::kVectors] = {};
+        for (Bitboard discs = p.own; discs != 0; discs &= discs - 1) {
+            const detail::Lanes* square = power[LowestBit(discs)];
+            ((own[kV] += square[kV]), ...);
+        }
+        for (Bitboard discs = p.opponent; discs != 0; discs &= discs - 1) {
+            const detail::Lanes* square = power[LowestBit(discs)];
+            ((opponent[kV] += square[kV]), ...);
+        }
+        ((m_view[0][kV] = own[kV] + opponent[kV] + opponent[kV]), ...);
+        ((m_view[1][kV] = own[kV] + own[kV] + opponent[kV]), ...);
     }
 
     // Written out place by place, each with its weights' offset in the
