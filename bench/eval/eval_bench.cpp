@@ -224,6 +224,51 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Every child of those positions as the search values it: from its
+    // parent's pattern indices (made once for all of a parent's children, and
+    // counted), with both sides' moves found together; against the child read
+    // from the board. The moves and flips are found beforehand.
+    struct Child {
+        int parent;
+        int bit;
+        Bitboard flips;
+        Position position;
+    };
+    std::vector<Child> children;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        const Position& p = all[i];
+        for (Bitboard moves = fast::Moves(p.own, p.opponent); moves != 0; moves &= moves - 1) {
+            const int bit = fast::LowestBit(moves);
+            const Bitboard flips = fast::Flips(p.own, p.opponent, bit);
+            children.push_back({i, bit, flips, fast::Play(p, bit, flips)});
+        }
+    }
+    constexpr int kChildRounds = 500;
+    const auto childStart = std::chrono::steady_clock::now();
+    for (int round = 0; round < kChildRounds; ++round) {
+        int parent = children.front().parent;
+        fast::PatternIndices indices(all[parent]);
+        for (const Child& c : children) {
+            if (c.parent != parent) {
+                parent = c.parent;
+                indices = fast::PatternIndices(all[parent]);
+            }
+            const fast::BothMoves both = fast::MovesOfBoth(c.position.own, c.position.opponent);
+            sum += learned->Evaluate(c.position, indices.After(c.bit, c.flips),
+                                     fast::Count(both.own), fast::Count(both.opponent));
+        }
+    }
+    const double childSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - childStart).count();
+    const auto boardStart = std::chrono::steady_clock::now();
+    for (int round = 0; round < kChildRounds; ++round) {
+        for (const Child& c : children) {
+            sum += learned->Evaluate(c.position);
+        }
+    }
+    const double boardSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - boardStart).count();
+    const double childEvaluations = static_cast<double>(kChildRounds) * children.size();
     const auto ownStart = std::chrono::steady_clock::now();
     for (int round = 0; round < 2000; ++round) {
         for (const Position& p : all) {
@@ -234,5 +279,9 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - ownStart).count();
     std::printf("\nlearned evaluation: %.0f ns each; game's own evaluation: %.0f ns each (%lld)\n",
                 1e9 * seconds / evaluations, 1e9 * ownSeconds / evaluations, sum % 2);
+    std::printf(
+        "learned evaluation of every child, the move played on the parent's indices: %.0f ns "
+        "each, read from the board: %.0f ns each\n",
+        1e9 * childSeconds / childEvaluations, 1e9 * boardSeconds / childEvaluations);
     return 0;
 }

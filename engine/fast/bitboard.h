@@ -74,16 +74,17 @@ namespace detail {
 // only the discs a run may pass in this direction (for sideways steps, none
 // on columns A and H, so no run wraps around a side). The run is first grown
 // one square at a time, then two at a time over pairs of opponent discs: a
-// run has at most six discs, so four steps reach its end.
-template <int kStep>
-inline Bitboard MovesBothWays(Bitboard own, Bitboard opponent) {
+// run has at most six discs, so four steps reach its end. Word is a
+// bitboard, or a vector of them (MovesOfBoth).
+template <int kStep, class Word = Bitboard>
+inline Word MovesBothWays(Word own, Word opponent) {
     constexpr int kTwoSteps = 2 * kStep;
-    Bitboard up = opponent & (own << kStep);
-    Bitboard down = opponent & (own >> kStep);
+    Word up = opponent & (own << kStep);
+    Word down = opponent & (own >> kStep);
     up |= opponent & (up << kStep);
     down |= opponent & (down >> kStep);
-    const Bitboard pairsUp = opponent & (opponent << kStep);
-    const Bitboard pairsDown = pairsUp >> kStep;
+    const Word pairsUp = opponent & (opponent << kStep);
+    const Word pairsDown = pairsUp >> kStep;
     up |= pairsUp & (up << kTwoSteps);
     down |= pairsDown & (down >> kTwoSteps);
     up |= pairsUp & (up << kTwoSteps);
@@ -260,6 +261,30 @@ template <int kStep>
         detail::MovesBothWays<7>(own, diagonal) | detail::MovesBothWays<9>(own, diagonal);
 #endif
     return moves & ~(own | opponent);
+}
+
+// The squares where each side can move, found together: with GCC and clang
+// each side in one half of a 128-bit vector (SSE2 on x86-64), in about the
+// time of one side's.
+struct BothMoves {
+    Bitboard own;
+    Bitboard opponent;
+};
+[[gnu::always_inline]] inline BothMoves MovesOfBoth(Bitboard own, Bitboard opponent) {
+#if defined(__GNUC__)
+    using Pair = std::uint64_t __attribute__((vector_size(16)));
+    const Pair mover = {own, opponent};
+    const Pair other = {opponent, own};
+    const Pair sideways = other & kInnerColumns;
+    const Pair diagonal = other & 0x007E7E7E7E7E7E00ULL;
+    const Pair moves =
+        detail::MovesBothWays<1>(mover, sideways) | detail::MovesBothWays<8>(mover, other) |
+        detail::MovesBothWays<7>(mover, diagonal) | detail::MovesBothWays<9>(mover, diagonal);
+    const Bitboard empty = ~(own | opponent);
+    return {moves[0] & empty, moves[1] & empty};
+#else
+    return {Moves(own, opponent), Moves(opponent, own)};
+#endif
 }
 
 // The opponent discs that own flips by moving to the empty square bit; 0 when

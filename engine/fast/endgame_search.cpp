@@ -5,6 +5,7 @@
 // parity alone; above, the table, stability cut-offs, ordered moves and the
 // split among threads.
 #include <algorithm>
+#include <optional>
 
 #include "engine/fast/last_flips.h"
 #include "engine/fast/leaves.h"
@@ -240,12 +241,13 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
                         : list[i].bit == hashMove ? kInfinity
                                                   : kUnscored;
     }
+    // The node's pattern indices, made by the first move that is scored by
+    // a search of the learned evaluation and kept for the others.
+    std::optional<PatternIndices> indices;
     auto scoreFrom = [&](int first) {
         for (int i = first; i < list.Size(); ++i) {
             if (list[i].score == kUnscored) {
-                list[i].score =
-                    OrderScore(list.Child(i), list[i].replies, list[i].bit, odd,
-                                   extreme ? 0 : empties, alpha);
+                list[i].score = OrderScore(p, list[i], indices, odd, extreme ? 0 : empties, alpha);
             }
         }
         if (beta <= -settings::kAllOrNothing) {

@@ -93,9 +93,6 @@ void Engine::SetLearnedValue(const LearnedValue* value) {
     m_shared->builtIn = false;
     // Values of other weights stay in the table but can no longer match.
     m_shared->table.Clear();
-    for (const auto& thread : m_shared->threads) {
-        thread->ForgetLearnedValues();
-    }
 }
 
 const LearnedValue* Engine::Learned() const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/fast/bitboard.h"
+#include "engine/fast/pattern_indices.h"
 #include "engine/fast/patterns.h"
 
 namespace fast {
@@ -105,6 +106,16 @@ class LearnedValue {
         return sum;
     }
     int Evaluate(const Position& p) const { return Evaluate(p, Count(Moves(p.own, p.opponent))); }
+    // The same from the position's pattern indices, kept by the search, and
+    // both sides' numbers of legal moves.
+    int Evaluate(const Position& p, const PatternIndices& indices, int ownMoves,
+                 int opponentMoves) const {
+        const std::int16_t* w = StageWeightsFor(p.Empties());
+        int sum = w[kBiasOffset] + indices.PatternSum(w);
+        ForEachCount(ownMoves, opponentMoves,
+                     [&](int kind, int value) { sum += w[kCountOffsets[kind] + value]; });
+        return sum;
+    }
 
     // The same in whole discs, rounded, within -64..64.
     static int ToDiscs(int scaled) {

@@ -3,9 +3,8 @@
 // under, and the score of a finished game.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/fast/bitboard.h"
 #include "engine/fast/learned_value.h"
@@ -64,77 +63,46 @@ struct SignLeaf {
     }
 };
 
-// The learned values of the positions one thread valued last, a slot each by
-// a hash of the position. The shallow searches that order an endgame's moves
-// value many positions again one level further down: on FFO 40 and 45 a
-// third of the evaluations were of a position valued before, most of them
-// recently.
-class LearnedValueCache {
-  public:
-    // value.Evaluate(p, ownMoves), ownMoves being the side to move's number
-    // of moves in p.
-    int Evaluate(const LearnedValue& value, const Position& p, int ownMoves) {
-        if (&value != m_value) {
-            Clear();
-            m_value = &value;
-        }
-        Slot& slot = SlotOf(p);
-        if (slot.own != p.own || slot.opponent != p.opponent) {
-            slot = {p.own, p.opponent, value.Evaluate(p, ownMoves)};
-        }
-        return slot.value;
-    }
-    // Starts bringing p's slot into the cache: a search asks this as soon as
-    // it has made the position, before it counts its moves.
-    void Prefetch(const Position& p) { __builtin_prefetch(&SlotOf(p)); }
-    // Forgets every value (another evaluation may come at the same address).
-    void Clear() {
-        m_slots.fill({});
-        m_value = nullptr;
-    }
-
-  private:
-    // No position the evaluation is asked for has no disc at all, so the
-    // empty slot matches none.
-    struct Slot {
-        Bitboard own = 0;
-        Bitboard opponent = 0;
-        std::int32_t value = 0;
-    };
-    static constexpr int kSlotBits = 12;
-    Slot& SlotOf(const Position& p) {
-        const std::uint64_t hash =
-            (p.own ^ (p.opponent * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
-        return m_slots[hash >> (64 - kSlotBits)];
-    }
-    std::array<Slot, std::size_t{1} << kSlotBits> m_slots{};
-    const LearnedValue* m_value = nullptr;
+// What the search carries from node to node for leaves that need nothing
+// but the position.
+struct NoIndices {
+    NoIndices() = default;
+    explicit NoIndices(const Position&) {}
+    NoIndices After(int, Bitboard) const { return {}; }
+    NoIndices Passed() const { return {}; }
 };
 
 // The learned evaluation, finished games scored exactly; kScale units for
-// ordering, whole discs for kLearned leaves. A search thread values them
-// through its cache.
+// ordering, whole discs for kLearned leaves. The search keeps the pattern
+// indices of its nodes up to date move by move and values them from there.
 template <int kScale>
 struct LearnedLeaf {
+    using Indices = PatternIndices;
     const LearnedValue* value;
     std::uint32_t context;
     int Evaluate(const Position& p, int moveCount, int) const {
-        return Value(p, moveCount, [&] { return value->Evaluate(p, moveCount); });
-    }
-    int Evaluate(const Position& p, int moveCount, int, LearnedValueCache& cache) const {
-        return Value(p, moveCount, [&] { return cache.Evaluate(*value, p, moveCount); });
-    }
-
-  private:
-    template <class Scaled>
-    static int Value(const Position& p, int moveCount, const Scaled& scaled) {
         if (moveCount == 0 && Moves(p.opponent, p.own) == 0) {
             return kScale * FinalScore<true>(p, p.Empties());
         }
+        return Scaled(value->Evaluate(p, moveCount));
+    }
+    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount,
+                 int computerSide) const {
+        return Evaluate(p, indices, moveCount, Count(Moves(p.opponent, p.own)), computerSide);
+    }
+    // The same with the opponent's number of moves as well.
+    int Evaluate(const Position& p, const PatternIndices& indices, int moveCount, int replyCount,
+                 int) const {
+        if (moveCount == 0 && replyCount == 0) {
+            return kScale * FinalScore<true>(p, p.Empties());
+        }
+        return Scaled(value->Evaluate(p, indices, moveCount, replyCount));
+    }
+    static int Scaled(int scaled) {
         if constexpr (kScale == 1) {
-            return LearnedValue::ToDiscs(scaled());
+            return LearnedValue::ToDiscs(scaled);
         } else {
-            return scaled();
+            return scaled;
         }
     }
 };
@@ -145,6 +113,48 @@ using LearnedDiscLeaf = LearnedLeaf<1>;
 // level: the same leaves, but a node may be cut when a shallower search
 // makes its failing high or low likely enough (probable cuts, settings.h).
 struct SelectiveLeaf : LearnedDiscLeaf {};
+
+// What the search carries for a leaf rule: its Indices where it has them.
+template <class Leaf>
+struct LeafIndicesOf {
+    using Type = NoIndices;
+};
+template <class Leaf>
+requires requires {
+    typename Leaf::Indices;
+}
+struct LeafIndicesOf<Leaf> {
+    using Type = typename Leaf::Indices;
+};
+template <class Leaf>
+using LeafIndices = typename LeafIndicesOf<Leaf>::Type;
+
+// A leaf's value from what the search carries.
+template <class Leaf>
+int LeafValue(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices, int moveCount,
+              int computerSide) {
+    if constexpr (std::is_same_v<LeafIndices<Leaf>, NoIndices>) {
+        return leaf.Evaluate(p, moveCount, computerSide);
+    } else {
+        return leaf.Evaluate(p, indices, moveCount, computerSide);
+    }
+}
+
+// The same, the side to move's moves found along the way for the search to
+// go on from there; the learned evaluation, which needs both sides' moves,
+// finds them together.
+template <class Leaf>
+int LeafValueAndMoves(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                      int computerSide, Bitboard& moves) {
+    if constexpr (std::is_same_v<LeafIndices<Leaf>, PatternIndices>) {
+        const BothMoves both = MovesOfBoth(p.own, p.opponent);
+        moves = both.own;
+        return leaf.Evaluate(p, indices, Count(both.own), Count(both.opponent), computerSide);
+    } else {
+        moves = Moves(p.own, p.opponent);
+        return LeafValue(leaf, p, indices, Count(moves), computerSide);
+    }
+}
 
 // Whether the search with these leaves makes probable cuts.
 template <class Leaf>

@@ -12,8 +12,9 @@ namespace fast {
 using settings::kInfinity;
 
 template <class Leaf>
-bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                               int computerSide, int& value) {
+bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p,
+                               const LeafIndices<Leaf>& indices, Bitboard moves, int depth,
+                               int alpha, int beta, int computerSide, int& value) {
     // The deep value is predicted from the shallow one as fitted on the
     // game's own self-play positions; where even the prediction lowered (or
     // raised) by a margin of its error lies beyond the window, the deep
@@ -25,11 +26,12 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     constexpr int kMost = 64;
     // The side the node's own value lies on decides which cut is worth a
     // search: a null window gets one shallow search, not two.
-    const int guess = LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
+    const int guess = LeafValue(leaf, p, indices, Count(moves), computerSide);
     if (beta <= kMost && guess >= beta) {
         const int bound = static_cast<int>(std::ceil((beta + margin - fit.offset) / fit.slope));
         if (bound <= kMost) {
-            const int v = Middle(leaf, p, shallow, bound - 1, bound, computerSide);
+            const int v =
+                MiddleNode(leaf, p, indices, moves, shallow, bound - 1, bound, computerSide);
             if (m_aborted) {
                 return false;
             }
@@ -42,7 +44,8 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
     if (alpha >= -kMost && guess <= alpha) {
         const int bound = static_cast<int>(std::floor((alpha - margin - fit.offset) / fit.slope));
         if (bound >= -kMost) {
-            const int v = Middle(leaf, p, shallow, bound, bound + 1, computerSide);
+            const int v =
+                MiddleNode(leaf, p, indices, moves, shallow, bound, bound + 1, computerSide);
             if (m_aborted) {
                 return false;
             }
@@ -58,24 +61,30 @@ bool SearchThread::ProbableCut(const Leaf& leaf, const Position& p, int depth, i
 template <class Leaf>
 int SearchThread::Middle(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
                          int computerSide) {
+    const Bitboard moves = Moves(p.own, p.opponent);
     if (depth == 0) {
+        // A lone leaf: read from the board, with no indices to make first.
         ++m_nodes;
-        PrefetchLeafValue(leaf, p);
-        return LeafValue(leaf, p, Count(Moves(p.own, p.opponent)), computerSide);
+        return leaf.Evaluate(p, Count(moves), computerSide);
     }
-    return MiddleWith(leaf, p, depth, alpha, beta, computerSide, Moves(p.own, p.opponent));
+    return MiddleNode(leaf, p, LeafIndices<Leaf>(p), moves, depth, alpha, beta, computerSide);
 }
 
 template <class Leaf>
-int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                             int computerSide, Bitboard moves) {
+int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                             Bitboard moves, int depth, int alpha, int beta, int computerSide) {
+    using Indices = LeafIndices<Leaf>;
     ++m_nodes;
+    if (depth == 0) {
+        return LeafValue(leaf, p, indices, Count(moves), computerSide);
+    }
     if (moves == 0) {
         const Bitboard replies = Moves(p.opponent, p.own);
         if (replies == 0) {
-            return LeafValue(leaf, p, 0, computerSide);
+            return LeafValue(leaf, p, indices, 0, computerSide);
         }
-        return -MiddleWith(leaf, Passed(p), depth, -beta, -alpha, -computerSide, replies);
+        return -MiddleNode(leaf, Passed(p), indices.Passed(), replies, depth, -beta, -alpha,
+                           -computerSide);
     }
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
@@ -85,11 +94,12 @@ int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int
         int best = -kInfinity;
         for (Bitboard rest = moves; rest != 0; rest &= rest - 1) {
             const int bit = LowestBit(rest);
-            const Position child = Play(p, bit, Flips(p.own, p.opponent, bit));
-            PrefetchLeafValue(leaf, child);
+            const Bitboard flips = Flips(p.own, p.opponent, bit);
+            const Position child = Play(p, bit, flips);
             ++m_nodes;
-            const int v =
-                -LeafValue(leaf, child, Count(Moves(child.own, child.opponent)), -computerSide);
+            Bitboard childMoves;
+            const int v = -LeafValueAndMoves(leaf, child, indices.After(bit, flips), -computerSide,
+                                             childMoves);
             if (v > best) {
                 best = v;
                 if (best >= beta) {
@@ -123,7 +133,7 @@ int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int
     if constexpr (kSelectiveLeaf<Leaf>) {
         if (depth >= settings::kProbCutMinDepth) {
             int cut = 0;
-            if (ProbableCut(leaf, p, depth, alpha, beta, computerSide, cut)) {
+            if (ProbableCut(leaf, p, indices, moves, depth, alpha, beta, computerSide, cut)) {
                 return cut;
             }
             if (m_aborted) {
@@ -132,8 +142,12 @@ int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int
         }
     }
 
+    // Each child's moves, by the square played: found to value the child,
+    // and needed again to search it.
+    Bitboard replies[64];
     MoveList list(p, moves);
-    // The children's contexts, and whether they look in the table.
+    // The children's contexts, and whether they look in the table: their
+    // entries are fetched while the children are valued.
     const std::uint32_t childContext = leaf.context + static_cast<std::uint32_t>(-computerSide + 1);
     const bool childrenUseTable = depth - 1 >= settings::kMiddleTableDepth;
     for (int i = 0; i < list.Size(); ++i) {
@@ -142,12 +156,12 @@ int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int
             m_shared.table.Prefetch(child.own, child.opponent, childContext);
         }
         if (list[i].bit == hashMove) {
-            list[i].replies = Moves(child.own, child.opponent);
+            replies[list[i].bit] = Moves(child.own, child.opponent);
             list[i].score = kInfinity;
         } else {
-            PrefetchLeafValue(leaf, child);
-            list[i].replies = Moves(child.own, child.opponent);
-            list[i].score = -LeafValue(leaf, child, Count(list[i].replies), -computerSide);
+            list[i].score =
+                -LeafValueAndMoves(leaf, child, indices.After(list[i].bit, list[i].flips),
+                                   -computerSide, replies[list[i].bit]);
         }
     }
 
@@ -160,14 +174,18 @@ int SearchThread::MiddleWith(const Leaf& leaf, const Position& p, int depth, int
     for (int i = 0; i < list.Size(); ++i) {
         list.SelectNext(i);
         const Position child = list.Child(i);
+        const Indices after = indices.After(list[i].bit, list[i].flips);
+        const Bitboard childMoves = replies[list[i].bit];
         int v;
-        const Bitboard replies = list[i].replies;
         if (i == 0) {
-            v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
+            v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -beta, -alpha,
+                            -computerSide);
         } else {
-            v = -MiddleWith(leaf, child, depth - 1, -alpha - 1, -alpha, -computerSide, replies);
+            v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -alpha - 1, -alpha,
+                            -computerSide);
             if (v > alpha && v < beta && !m_aborted) {
-                v = -MiddleWith(leaf, child, depth - 1, -beta, -alpha, -computerSide, replies);
+                v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -beta, -alpha,
+                                -computerSide);
             }
         }
         if (m_aborted) {
@@ -213,6 +231,10 @@ template int SearchThread::Middle(const MiddleLeaf&, const Position&, int, int, 
 template int SearchThread::Middle(const LearnedOrderLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const LearnedDiscLeaf&, const Position&, int, int, int, int);
 template int SearchThread::Middle(const SelectiveLeaf&, const Position&, int, int, int, int);
+template int SearchThread::MiddleNode(const MiddleLeaf&, const Position&, const NoIndices&,
+                                      Bitboard, int, int, int, int);
+template int SearchThread::MiddleNode(const LearnedOrderLeaf&, const Position&,
+                                      const PatternIndices&, Bitboard, int, int, int, int);
 template int SearchThread::MiddleRoot(const MiddleLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const SignLeaf&, const Position&, int, int, int, int);
 template int SearchThread::MiddleRoot(const DifferenceLeaf&, const Position&, int, int, int, int);

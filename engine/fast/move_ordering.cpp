@@ -7,22 +7,40 @@ namespace fast {
 
 using settings::kInfinity;
 
-int SearchThread::OrderScore(const Position& child, Bitboard replies, int bit, Bitboard odd,
-                             int empties, int alpha) {
-    const int fastest = EndgameOrder(child, replies, bit, odd);
+int SearchThread::OrderScore(const Position& p, const Candidate& move,
+                             std::optional<PatternIndices>& indices, Bitboard odd, int empties,
+                             int alpha) {
+    const Position child = Play(p, move.bit, move.flips);
     if (empties < settings::kSortSearchEmpties) {
-        return fastest;
+        return EndgameOrder(child, move.replies, move.bit, odd);
     }
     // High in the tree a shallow search orders far better, and costs little
     // beside the subtree it orders.
     if (const LearnedValue* learned = m_shared.Learned()) {
         const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
-        const int value = Middle(leaf, child, settings::LearnedSortDepth(empties), -kInfinity,
-                                 -(alpha - settings::kSortMargin) * LearnedWeights::kScale, 0);
-        return settings::kReplyWeight * fastest - value;
+        if (!indices) {
+            indices.emplace(p);
+        }
+        const PatternIndices after = indices->After(move.bit, move.flips);
+        const int depth = settings::LearnedSortDepth(empties);
+        Bitboard replies;
+        int value;
+        if (depth == 0) {
+            // The child's value alone (a node of the search, as Middle
+            // counts it), with both sides' moves found together.
+            ++m_nodes;
+            value = LeafValueAndMoves(leaf, child, after, 0, replies);
+        } else {
+            replies = move.replies;
+            value = MiddleNode(leaf, child, after, replies, depth, -kInfinity,
+                               -(alpha - settings::kSortMargin) * LearnedWeights::kScale, 0);
+        }
+        return settings::kReplyWeight * EndgameOrder(child, replies, move.bit, odd) - value;
     }
-    return 4 * fastest - 16 * Middle(MiddleLeaf{&m_shared.orderValue, kOrderContext}, child,
-                                     settings::SortSearchDepth(empties), -kInfinity, kInfinity, 0);
+    const Bitboard replies = move.replies;
+    return 4 * EndgameOrder(child, replies, move.bit, odd) -
+           16 * MiddleNode(MiddleLeaf{&m_shared.orderValue, kOrderContext}, child, NoIndices{},
+                           replies, settings::SortSearchDepth(empties), -kInfinity, kInfinity, 0);
 }
 
 }  // namespace fast

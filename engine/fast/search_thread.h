@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/fast/bitboard.h"
@@ -107,37 +108,18 @@ class SearchThread {
     // work, help there, sleep again.
     void HelperLoop();
 
-    // Forgets the learned values it keeps (before another evaluation is
-    // set).
-    void ForgetLearnedValues() { m_learnedValues.Clear(); }
-
   private:
-    // Middle from depth 1 on, the side to move's moves known.
-    template <class Leaf>
-    int MiddleWith(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                   int computerSide, Bitboard moves);
-    // The leaf's value of p (moveCount: the side to move's moves), learned
-    // values through the thread's cache.
-    template <class Leaf>
-    int LeafValue(const Leaf& leaf, const Position& p, int moveCount, int computerSide) {
-        if constexpr (requires { leaf.Evaluate(p, moveCount, computerSide, m_learnedValues); }) {
-            return leaf.Evaluate(p, moveCount, computerSide, m_learnedValues);
-        } else {
-            return leaf.Evaluate(p, moveCount, computerSide);
-        }
-    }
-    template <class Leaf>
-    void PrefetchLeafValue(const Leaf& leaf, const Position& p) {
-        if constexpr (requires { leaf.Evaluate(p, 0, 0, m_learnedValues); }) {
-            m_learnedValues.Prefetch(p);
-        }
-    }
     // Whether a shallower search makes the node p, depth moves deep, likely
     // to fall outside (alpha, beta); value is then the bound it likely
     // passes. False as well when the search was stopped.
     template <class Leaf>
-    bool ProbableCut(const Leaf& leaf, const Position& p, int depth, int alpha, int beta,
-                     int computerSide, int& value);
+    bool ProbableCut(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                     Bitboard moves, int depth, int alpha, int beta, int computerSide, int& value);
+    // Middle from a node whose leaf indices (LeafIndices, leaves.h) and
+    // legal moves the caller has at hand.
+    template <class Leaf>
+    int MiddleNode(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                   Bitboard moves, int depth, int alpha, int beta, int computerSide);
     // From settings::kShallowEmpties + 1 empty squares on; moves are the
     // side to move's.
     template <bool kEmptiesToWinner>
@@ -163,10 +145,11 @@ class SearchThread {
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
     bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
-    // How promising the endgame move to bit is, from the position after it
-    // and the opponent's replies there.
-    int OrderScore(const Position& child, Bitboard replies, int bit, Bitboard odd, int empties,
-                   int alpha);
+    // How promising the endgame move of p is, from the position after it.
+    // The pattern indices of p are made the first time a search of the
+    // learned evaluation needs them, and kept for its other moves.
+    int OrderScore(const Position& p, const Candidate& move, std::optional<PatternIndices>& indices,
+                   Bitboard odd, int empties, int alpha);
 
     // Searches list[0..count) of the node p in parallel with whoever joins;
     // alpha, best and bestMove as a fail-soft node keeps them. False when
@@ -205,7 +188,6 @@ class SearchThread {
     int m_candidate = 0;
     // The innermost split point whose move this thread is searching.
     SplitPoint* m_split = nullptr;
-    LearnedValueCache m_learnedValues;
 };
 
 }  // namespace fast

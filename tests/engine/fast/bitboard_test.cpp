@@ -32,6 +32,9 @@ TEST(Bitboard, MovesAndFlipsAreTheBoardsOwn) {
             legal |= fast::BitMask(fast::BitOf(m));
         }
         ASSERT_EQ(fast::Moves(p.own, p.opponent), legal) << text;
+        const fast::BothMoves both = fast::MovesOfBoth(p.own, p.opponent);
+        ASSERT_EQ(both.own, legal) << text;
+        ASSERT_EQ(both.opponent, fast::Moves(p.opponent, p.own)) << text;
         for (int bit = 0; bit < 64; ++bit) {
             if ((p.own | p.opponent) & fast::BitMask(bit)) {
                 continue;

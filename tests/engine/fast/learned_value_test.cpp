@@ -184,6 +184,75 @@ TEST(LearnedValue, SymmetricPositionsHaveOneValue) {
     }
 }
 
+// The indices kept move by move equal those read from the board, in both
+// views, at every position of random games played to the end (passes
+// included): from the start, and from random fillings, whose crowded edges,
+// lone colours and full corners reach indices that games seldom do. The
+// value made from them is the one made from the board, with random weights
+// (every configuration its own weight) and with the built-in ones.
+TEST(PatternIndices, FollowEveryMoveOfRandomGames) {
+    const fast::DecodedWeights decoded =
+        fast::DecodeWeights(fast::EncodeWeights(RandomStages(7, {0, 14, 30, 50})));
+    ASSERT_TRUE(decoded.weights) << decoded.error;
+    const fast::LearnedValue randomValue(decoded.weights);
+    std::vector<const fast::LearnedValue*> values = {&randomValue};
+    if (const fast::LearnedValue* builtIn = fast::TheLearnedValue()) {
+        values.push_back(builtIn);
+    }
+
+    std::vector<std::string> starts(40, Board().ToText());
+    std::mt19937 filling(8);
+    for (int i = 0; i < 40; ++i) {
+        starts.push_back(search_test::RandomFilling(filling));
+    }
+    std::mt19937_64 random(9);
+    int checked = 0;
+    for (const std::string& text : starts) {
+        Position p = fast::PositionOf(search_test::FromText(text));
+        fast::PatternIndices indices(p);
+        for (std::string moves = text + " then";;) {
+            std::vector<int> own;
+            std::vector<int> other;
+            fast::ForEachPattern(p, [&](int, int index) { own.push_back(index); });
+            fast::ForEachPattern(fast::Passed(p), [&](int, int index) { other.push_back(index); });
+            const fast::PatternIndices fresh(p);
+            for (int visit = 0; visit < fast::kPatternInstances; ++visit) {
+                ASSERT_EQ(indices.IndexOfVisit(visit, 0), own[visit]) << moves << " " << visit;
+                ASSERT_EQ(indices.IndexOfVisit(visit, 1), other[visit]) << moves << " " << visit;
+                ASSERT_EQ(fresh.IndexOfVisit(visit, 0), own[visit]) << moves << " " << visit;
+                ASSERT_EQ(fresh.IndexOfVisit(visit, 1), other[visit]) << moves << " " << visit;
+            }
+            const Bitboard legal = fast::Moves(p.own, p.opponent);
+            const Bitboard replies = fast::Moves(p.opponent, p.own);
+            for (const fast::LearnedValue* value : values) {
+                ASSERT_EQ(value->Evaluate(p, indices, fast::Count(legal), fast::Count(replies)),
+                          value->Evaluate(p))
+                    << moves;
+            }
+            ++checked;
+            if (legal == 0) {
+                if (replies == 0) {
+                    break;
+                }
+                p = fast::Passed(p);
+                indices = indices.Passed();
+                moves += " pass";
+                continue;
+            }
+            Bitboard pick = legal;
+            for (int skip = static_cast<int>(random() % fast::Count(legal)); skip > 0; --skip) {
+                pick &= pick - 1;
+            }
+            const int bit = fast::LowestBit(pick);
+            const Bitboard flips = fast::Flips(p.own, p.opponent, bit);
+            indices = indices.After(bit, flips);
+            p = fast::Play(p, bit, flips);
+            moves += " " + MoveToText(fast::MoveOf(bit));
+        }
+    }
+    EXPECT_GT(checked, 3000);
+}
+
 TEST(LearnedValue, StagesFollowTheEmptySquares) {
     // Stage weights differ only in their constant: the value tells which
     // stage was read.
