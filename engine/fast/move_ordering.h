@@ -66,7 +66,8 @@ inline constexpr int kSquareOrder[64] = {
 inline int EndgameOrder(const Position& child, Bitboard replies, int bit, Bitboard oddRegions) {
     int score = -settings::kOrderReplyWeight * Count(replies) -
                 settings::kOrderCornerReplyWeight * Count(replies & kCorners);
-    score -= settings::kOrderRoomWeight * Count(WithNeighbours(child.opponent) & child.EmptySquares());
+    score -=
+        settings::kOrderRoomWeight * Count(WithNeighbours(child.opponent) & child.EmptySquares());
     if (BitMask(bit) & oddRegions) {
         score += settings::kOrderParityBonus;
     }

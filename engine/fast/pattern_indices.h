@@ -13,10 +13,10 @@
 //   new side to move's view = other view + 2 P + F   (the new discs are its opponent's)
 //   new other view          = own view + P - F       (they are now the mover's own)
 //
-// Every place's index sits in one 16-bit lane of a few 128-bit vectors, so a
-// move is a dozen vector additions whatever the squares, with no branch but
-// the loop over the flipped discs; and the evaluation reads each index where
-// it lies.
+// Every place's index sits in one 16-bit lane of six 128-bit vectors, so a
+// move is six vector additions a flipped disc and a dozen more, whatever the
+// squares, with no branch but the loop over the flipped discs; and the
+// evaluation reads each index where it lies.
 //
 // Which squares feed which places, with which power, is found once at
 // start-up by asking ForEachPattern (patterns.h) for the index of every place
@@ -57,15 +57,17 @@ inline constexpr std::array<int, kPatternInstances> kPlaceOffset = [] {
     return offset;
 }();
 
-// Every pattern index fits in 16 bits.
-static_assert([] {
-    for (int k = 0; k < kPatternKinds; ++k) {
-        if (kPatternSizes[k] > 65536) {
-            return false;
+static_assert(
+    [] {
+        for (int k = 0; k < kPatternKinds; ++k) {
+            if (kPatternSizes[k] > 65536) {
+                return false;
+            }
         }
-    }
-    return true;
-}());
+        return true;
+    }(),
+    "every pattern index must fit in a 16-bit lane: at most 10 squares a pattern");
+static_assert(kPatternInstances <= 256, "places are numbered in a byte");
 
 namespace detail {
 
