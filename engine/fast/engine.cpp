@@ -143,7 +143,12 @@ SearchResult Engine::Value(const Board& board, int depth, int alpha, int beta,
             return {0, false};
         }
         m_shared->control = &control;
+        // The strongest level's selective search shares its tree among the
+        // threads; the other learned searches stay on one, the same every
+        // time.
+        m_shared->pool.parallel = leaf.selective && Threads() > 1;
         const int value = EstimateOnMainThread(p, depth, alpha, beta, leaf.selective);
+        m_shared->pool.parallel = false;
         m_shared->control = &Uncontrolled();
         return {value, !thread.Aborted()};
     }

@@ -2,7 +2,9 @@
 // window, the table from kMiddleTableDepth up, moves ordered by the table's
 // move and then by the leaf value of the position after each. With the
 // strongest level's leaves, probable cuts too.
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/fast/leaves.h"
 #include "engine/fast/search_thread.h"
@@ -89,6 +91,9 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
     if (m_nodes >= m_nextPoll && Poll()) {
         return 0;
     }
+    if (m_split != nullptr && CutAbove()) {
+        return 0;
+    }
 
     if (depth == 1) {
         int best = -kInfinity;
@@ -142,9 +147,8 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
         }
     }
 
-    // Each child's moves, by the square played: found to value the child,
-    // and needed again to search it.
-    Bitboard replies[64];
+    // Each child's moves (its candidate's replies) are found to value the
+    // child, and needed again to search it.
     MoveList list(p, moves);
     // The children's contexts, and whether they look in the table: their
     // entries are fetched while the children are valued.
@@ -156,12 +160,12 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
             m_shared.table.Prefetch(child.own, child.opponent, childContext);
         }
         if (list[i].bit == hashMove) {
-            replies[list[i].bit] = Moves(child.own, child.opponent);
+            list[i].replies = Moves(child.own, child.opponent);
             list[i].score = kInfinity;
         } else {
             list[i].score =
                 -LeafValueAndMoves(leaf, child, indices.After(list[i].bit, list[i].flips),
-                                   -computerSide, replies[list[i].bit]);
+                                   -computerSide, list[i].replies);
         }
     }
 
@@ -173,9 +177,21 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
     int bestMove = kNoMove;
     for (int i = 0; i < list.Size(); ++i) {
         list.SelectNext(i);
+        if constexpr (kSelectiveLeaf<Leaf>) {
+            if (i > 0 && list.Size() - i >= 2 && depth >= settings::kMiddleSplitDepth &&
+                m_shared.pool.parallel.load(std::memory_order_relaxed) &&
+                m_shared.pool.idle.load(std::memory_order_relaxed) > 0) {
+                list.SortFrom(i);
+                if (!MiddleSplit(leaf, p, indices, list.begin() + i, list.Size() - i, alpha, beta,
+                                 best, bestMove, depth, computerSide)) {
+                    return 0;
+                }
+                break;
+            }
+        }
         const Position child = list.Child(i);
         const Indices after = indices.After(list[i].bit, list[i].flips);
-        const Bitboard childMoves = replies[list[i].bit];
+        const Bitboard childMoves = list[i].replies;
         int v;
         if (i == 0) {
             v = -MiddleNode(leaf, child, after, childMoves, depth - 1, -beta, -alpha,
@@ -207,6 +223,88 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
                                    bestMove, depth);
     }
     return best;
+}
+
+namespace {
+
+// What the helpers of a midgame split point search its moves with.
+template <class Leaf>
+struct MiddleSplitContext {
+    const Leaf* leaf;
+    const LeafIndices<Leaf>* indices;
+    int computerSide;
+};
+
+}  // namespace
+
+template <class Leaf>
+bool SearchThread::MiddleSplit(const Leaf& leaf, const Position& p,
+                               const LeafIndices<Leaf>& indices, Candidate* list, int count,
+                               int& alpha, int beta, int& best, int& bestMove, int depth,
+                               int computerSide) {
+    const MiddleSplitContext<Leaf> context{&leaf, &indices, computerSide};
+    SplitPoint sp;
+    sp.p = p;
+    sp.list = list;
+    sp.count = count;
+    sp.beta = beta;
+    sp.empties = depth;
+    sp.emptiesToWinner = false;
+    sp.middle = &context;
+    sp.middleWork = [](SearchThread& thread, SplitPoint& at) { thread.MiddleWorkAt<Leaf>(at); };
+    return SearchSplit(sp, alpha, best, bestMove);
+}
+
+template <class Leaf>
+void SearchThread::MiddleWorkAt(SplitPoint& sp) {
+    const auto& context = *static_cast<const MiddleSplitContext<Leaf>*>(sp.middle);
+    const int depth = sp.empties - 1;
+    ThreadPool& pool = m_shared.pool;
+    m_split = &sp;
+    m_aborted = false;
+    while (true) {
+        int i;
+        int alpha;
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
+                return;
+            }
+            i = sp.next++;
+            alpha = sp.alpha;
+        }
+        const Candidate& move = sp.list[i];
+        const Position child = Play(sp.p, move.bit, move.flips);
+        const LeafIndices<Leaf> after = context.indices->After(move.bit, move.flips);
+        int v = -MiddleNode(*context.leaf, child, after, move.replies, depth, -alpha - 1, -alpha,
+                            -context.computerSide);
+        if (v > alpha && v < sp.beta && !m_aborted) {
+            int now;
+            {
+                const std::lock_guard<std::mutex> lock(pool.mutex);
+                now = sp.alpha;
+            }
+            if (now >= sp.beta) {
+                return;
+            }
+            v = -MiddleNode(*context.leaf, child, after, move.replies, depth, -sp.beta,
+                            -std::max(alpha, now), -context.computerSide);
+        }
+        if (m_aborted) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestMove = move.bit;
+            if (v > sp.alpha) {
+                sp.alpha = v;
+                if (v >= sp.beta) {
+                    sp.cutoff.store(true, std::memory_order_relaxed);
+                }
+            }
+        }
+    }
 }
 
 template <class Leaf>

@@ -42,7 +42,6 @@ bool WatchBriefly(const Done& done) {
 template <bool kEmptiesToWinner>
 bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alpha, int beta,
                          int& best, int& bestMove, int empties) {
-    ThreadPool& pool = m_shared.pool;
     SplitPoint sp;
     sp.p = p;
     sp.list = list;
@@ -50,6 +49,11 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
     sp.beta = beta;
     sp.empties = empties;
     sp.emptiesToWinner = kEmptiesToWinner;
+    return SearchSplit(sp, alpha, best, bestMove);
+}
+
+bool SearchThread::SearchSplit(SplitPoint& sp, int& alpha, int& best, int& bestMove) {
+    ThreadPool& pool = m_shared.pool;
     sp.parent = m_split;
     sp.alpha = alpha;
     sp.best = best;
@@ -62,7 +66,7 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
     pool.wake.notify_all();
 
     SplitPoint* const outer = m_split;
-    WorkAt<kEmptiesToWinner>(sp);
+    Work(sp);
     {
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.open.erase(std::find(pool.open.begin(), pool.open.end(), &sp));
@@ -100,6 +104,16 @@ bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alp
     best = sp.best;
     bestMove = sp.bestMove;
     return true;
+}
+
+void SearchThread::Work(SplitPoint& sp) {
+    if (sp.middleWork != nullptr) {
+        sp.middleWork(*this, sp);
+    } else if (sp.emptiesToWinner) {
+        WorkAt<true>(sp);
+    } else {
+        WorkAt<false>(sp);
+    }
 }
 
 template <bool kEmptiesToWinner>
@@ -151,11 +165,7 @@ void SearchThread::WorkAt(SplitPoint& sp) {
 
 void SearchThread::Help(SplitPoint& sp) {
     SplitPoint* const outer = m_split;
-    if (sp.emptiesToWinner) {
-        WorkAt<true>(sp);
-    } else {
-        WorkAt<false>(sp);
-    }
+    Work(sp);
     m_split = outer;
     Publish();
     ThreadPool& pool = m_shared.pool;

@@ -1,8 +1,8 @@
 // Sharing one search among several threads (young brothers wait): an endgame
-// node hands its later moves to idle threads once its first move is
-// searched, and the helpers sleep in a pool between searches. The pool also
-// runs jobs that every helper joins while they are open (the candidates of
-// a root asked at once).
+// node, or a midgame node of the strongest level, hands its later moves to
+// idle threads once its first move is searched, and the helpers sleep in a pool between searches.
+// The pool also runs jobs that every helper joins while they are open (the candidates of a root
+// asked at once).
 #pragma once
 
 #include <atomic>
@@ -27,8 +27,14 @@ struct SplitPoint {
     Candidate* list;
     int count;
     int beta;
+    // The size of the work: the empty squares of an endgame node, the depth
+    // left of a midgame one.
     int empties;
     bool emptiesToWinner;
+    // A midgame node's: how a helper searches its moves, and what it needs
+    // for that (on the owner's stack). Null for an endgame node.
+    void (*middleWork)(SearchThread&, SplitPoint&) = nullptr;
+    const void* middle = nullptr;
     SplitPoint* parent;
     // Under the pool's mutex.
     int next = 0;

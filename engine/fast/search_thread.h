@@ -157,9 +157,21 @@ class SearchThread {
     template <bool kEmptiesToWinner>
     bool Split(const Position& p, Candidate* list, int count, int& alpha, int beta, int& best,
                int& bestMove, int empties);
+    // The same for a midgame node of the strongest level, whose
+    // candidates' replies the list holds.
+    template <class Leaf>
+    bool MiddleSplit(const Leaf& leaf, const Position& p, const LeafIndices<Leaf>& indices,
+                     Candidate* list, int count, int& alpha, int beta, int& best, int& bestMove,
+                     int depth, int computerSide);
+    // Opens the split point, works there with the helpers and closes it;
+    // Split's result.
+    bool SearchSplit(SplitPoint& sp, int& alpha, int& best, int& bestMove);
     // Takes moves of the split point until none is left or it is cut off.
+    void Work(SplitPoint& sp);
     template <bool kEmptiesToWinner>
     void WorkAt(SplitPoint& sp);
+    template <class Leaf>
+    void MiddleWorkAt(SplitPoint& sp);
     void Help(SplitPoint& sp);
     // A split point with moves left: any when under is null, else one below
     // under. Pool mutex held; counts this thread as its helper.

@@ -160,6 +160,9 @@ inline constexpr int kAspirationMargin = 4;
 // moves with idle threads: below it a subtree is too small to be worth the
 // hand-over.
 inline constexpr int kSplitEmpties = 12;
+// The strongest level's midgame nodes with at least this much depth left do
+// the same, when the engine has more than one thread.
+inline constexpr int kMiddleSplitDepth = 5;
 
 // --- Probable cuts in the strongest level's midgame search ---
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,46 @@ TEST(ParallelSolve, StopEndsCandidatesAskedAtOnce) {
     EXPECT_EQ(taken.size(), 1U) << "the calling thread asks of one candidate until the stop";
     const Board small = search_test::FromText(search_test::PositionsWithEmpties(62, 10, 1).front());
     EXPECT_EQ(search.Solve(small).score, Engine(std::size_t{1} << 18).Solve(small).score);
+}
+
+// The strongest level's selective midgame search shares its tree too: on
+// two and three threads it finishes with a value in the game's range, near
+// the one thread's (its probable cuts depend on the windows the threads
+// happen to search with, so not always equal to it), and a stop ends it.
+TEST(ParallelSolve, TheSelectiveMidgameOnSeveralThreads) {
+    fast::LeafSettings selective;
+    selective.rule = fast::LeafRule::kLearned;
+    selective.selective = true;
+    Engine single(std::size_t{1} << 20);
+    Engine shared(std::size_t{1} << 20);
+    const std::vector<std::string> positions = search_test::RandomGamePositions(31, 2);
+    int searched = 0;
+    int totalDifference = 0;
+    for (std::size_t i = 10; i < positions.size() && i < 40; i += 6) {
+        const Board board = search_test::FromText(positions[i]);
+        const int expected = single.Value(board, 9, -64, 64, selective).value;
+        for (int threads : {2, 3}) {
+            shared.SetThreads(threads);
+            const fast::SearchResult result = shared.Value(board, 9, -64, 64, selective);
+            EXPECT_TRUE(result.finished) << positions[i];
+            EXPECT_LE(std::abs(result.value), 64) << positions[i];
+            totalDifference += std::abs(result.value - expected);
+            ++searched;
+        }
+    }
+    ASSERT_GT(searched, 0);
+    EXPECT_LE(totalDifference, 2 * searched) << "on average more than 2 discs from one thread";
+
+    std::atomic<bool> stop{false};
+    SearchControl control;
+    control.stop = &stop;
+    control.nodes = [&stop](std::uint64_t) { stop.store(true); };
+    shared.SetThreads(2);
+    const Board board = search_test::FromText(positions[12]);
+    EXPECT_FALSE(shared.Value(board, 14, -64, 64, selective, control).finished);
+    const fast::SearchResult after = shared.Value(board, 9, -64, 64, selective);
+    EXPECT_TRUE(after.finished) << "the helpers are free again after the stop";
+    EXPECT_LE(std::abs(after.value), 64);
 }
 
 }  // namespace
