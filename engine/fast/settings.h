@@ -303,12 +303,13 @@ inline const ProbCutFit& ProbCutFitFor(int empties, int depth) {
 }
 
 // How many standard deviations beyond the window the prediction must lie.
-// Against Zebra searching 20 moves, the first 5 balanced openings with both
-// colours (10 games, 1000 ms a move, docs/benchmarks.md 2026-12-18): without
-// cuts 20 %, 1.5: 45 %, 1.0: 70 %, 0.7: 75 % (+4.2 discs a game), 0.5: 75 %
-// (+2.2). The same 10 games with 0.7 scored 45 % in the 20-game run, so
-// among 1.0, 0.7 and 0.5 the runs do not choose; only less than 1.5 and
-// cuts at all do.
-inline constexpr double kProbCutConfidence = 0.7;
+// Against Zebra searching 18 moves, every balanced opening with both colours
+// (runs of 40 games, our second a move on processor time, docs/benchmarks.md
+// 2027-01-03): 0.5 43.8 % (one run), 0.7 54.4 % (two), 1.0 63.1 % (four),
+// 1.25 67.2 % (four), 1.5 45.0 % (one), 2.0 62.5 % (one); again with the
+// faster moves and evaluation, 0.7 54.2 % (three), 1.0 66.0 % (five), 1.25
+// 53.1 % (two). Over all of them 1.0 64.7 % of 360 games, 1.25 62.5 % of
+// 240, 0.7 54.3 % of 200.
+inline constexpr double kProbCutConfidence = 1.0;
 
 }  // namespace fast::settings
