@@ -46,10 +46,12 @@ struct SearchShared {
     // searches); its node callback runs on thread 0, its stop flag is read
     // by every thread.
     const SearchControl* control;
-    ThreadPool pool;
+    // The pool's counts change as threads go to sleep and wake: on lines of
+    // their own, apart from what every node reads.
+    alignas(128) ThreadPool pool;
     // The pass of the solve under way (settings::kExactPass outside one);
     // set only between searches.
-    int pass = settings::kExactPass;
+    alignas(128) int pass = settings::kExactPass;
     // Thread 0 is whichever thread calls the search; the others are the
     // pool's helpers.
     std::vector<std::unique_ptr<SearchThread>> threads;
@@ -61,7 +63,10 @@ struct SearchShared {
 // What a search is controlled by between searches: nothing.
 const SearchControl& Uncontrolled();
 
-class SearchThread {
+// Each thread's state on cache lines of its own: it counts a node at every
+// node, and sharing a line with another thread's count made every count a
+// cache miss for both (two threads were hardly faster than one).
+class alignas(128) SearchThread {
   public:
     // Thread 0 is whichever thread calls the search.
     SearchThread(SearchShared& shared, int index) : m_shared(shared), m_index(index) {}
