@@ -243,13 +243,7 @@ bool SearchThread::MiddleSplit(const Leaf& leaf, const Position& p,
                                int& alpha, int beta, int& best, int& bestMove, int depth,
                                int computerSide) {
     const MiddleSplitContext<Leaf> context{&leaf, &indices, computerSide};
-    SplitPoint sp;
-    sp.p = p;
-    sp.list = list;
-    sp.count = count;
-    sp.beta = beta;
-    sp.empties = depth;
-    sp.emptiesToWinner = false;
+    SplitPoint sp(p, list, count, beta, depth, false);
     sp.middle = &context;
     sp.middleWork = [](SearchThread& thread, SplitPoint& at) { thread.MiddleWorkAt<Leaf>(at); };
     return SearchSplit(sp, alpha, best, bestMove);
@@ -258,53 +252,11 @@ bool SearchThread::MiddleSplit(const Leaf& leaf, const Position& p,
 template <class Leaf>
 void SearchThread::MiddleWorkAt(SplitPoint& sp) {
     const auto& context = *static_cast<const MiddleSplitContext<Leaf>*>(sp.middle);
-    const int depth = sp.empties - 1;
-    ThreadPool& pool = m_shared.pool;
-    m_split = &sp;
-    m_aborted = false;
-    while (true) {
-        int i;
-        int alpha;
-        {
-            const std::lock_guard<std::mutex> lock(pool.mutex);
-            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
-                return;
-            }
-            i = sp.next++;
-            alpha = sp.alpha;
-        }
-        const Candidate& move = sp.list[i];
+    TakeMoves(sp, [&](const Candidate& move, int alpha, int beta) {
         const Position child = Play(sp.p, move.bit, move.flips);
-        const LeafIndices<Leaf> after = context.indices->After(move.bit, move.flips);
-        int v = -MiddleNode(*context.leaf, child, after, move.replies, depth, -alpha - 1, -alpha,
-                            -context.computerSide);
-        if (v > alpha && v < sp.beta && !m_aborted) {
-            int now;
-            {
-                const std::lock_guard<std::mutex> lock(pool.mutex);
-                now = sp.alpha;
-            }
-            if (now >= sp.beta) {
-                return;
-            }
-            v = -MiddleNode(*context.leaf, child, after, move.replies, depth, -sp.beta,
-                            -std::max(alpha, now), -context.computerSide);
-        }
-        if (m_aborted) {
-            return;
-        }
-        const std::lock_guard<std::mutex> lock(pool.mutex);
-        if (v > sp.best) {
-            sp.best = v;
-            sp.bestMove = move.bit;
-            if (v > sp.alpha) {
-                sp.alpha = v;
-                if (v >= sp.beta) {
-                    sp.cutoff.store(true, std::memory_order_relaxed);
-                }
-            }
-        }
-    }
+        return -MiddleNode(*context.leaf, child, context.indices->After(move.bit, move.flips),
+                           move.replies, sp.empties - 1, alpha, beta, -context.computerSide);
+    });
 }
 
 template <class Leaf>

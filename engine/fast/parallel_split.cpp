@@ -42,13 +42,7 @@ bool WatchBriefly(const Done& done) {
 template <bool kEmptiesToWinner>
 bool SearchThread::Split(const Position& p, Candidate* list, int count, int& alpha, int beta,
                          int& best, int& bestMove, int empties) {
-    SplitPoint sp;
-    sp.p = p;
-    sp.list = list;
-    sp.count = count;
-    sp.beta = beta;
-    sp.empties = empties;
-    sp.emptiesToWinner = kEmptiesToWinner;
+    SplitPoint sp(p, list, count, beta, empties, kEmptiesToWinner);
     return SearchSplit(sp, alpha, best, bestMove);
 }
 
@@ -118,49 +112,10 @@ void SearchThread::Work(SplitPoint& sp) {
 
 template <bool kEmptiesToWinner>
 void SearchThread::WorkAt(SplitPoint& sp) {
-    ThreadPool& pool = m_shared.pool;
-    m_split = &sp;
-    m_aborted = false;
-    while (true) {
-        int i;
-        int alpha;
-        {
-            const std::lock_guard<std::mutex> lock(pool.mutex);
-            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
-                return;
-            }
-            i = sp.next++;
-            alpha = sp.alpha;
-        }
-        const Position child = Play(sp.p, sp.list[i].bit, sp.list[i].flips);
-        int v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -alpha - 1, -alpha, sp.empties - 1);
-        if (v > alpha && v < sp.beta && !m_aborted) {
-            int now;
-            {
-                const std::lock_guard<std::mutex> lock(pool.mutex);
-                now = sp.alpha;
-            }
-            if (now >= sp.beta) {
-                return;
-            }
-            v = -EndAfter<kEmptiesToWinner>(child, sp.list[i], -sp.beta, -std::max(alpha, now),
-                                            sp.empties - 1);
-        }
-        if (m_aborted) {
-            return;
-        }
-        const std::lock_guard<std::mutex> lock(pool.mutex);
-        if (v > sp.best) {
-            sp.best = v;
-            sp.bestMove = sp.list[i].bit;
-            if (v > sp.alpha) {
-                sp.alpha = v;
-                if (v >= sp.beta) {
-                    sp.cutoff.store(true, std::memory_order_relaxed);
-                }
-            }
-        }
-    }
+    TakeMoves(sp, [&](const Candidate& move, int alpha, int beta) {
+        const Position child = Play(sp.p, move.bit, move.flips);
+        return -EndAfter<kEmptiesToWinner>(child, move, alpha, beta, sp.empties - 1);
+    });
 }
 
 void SearchThread::Help(SplitPoint& sp) {

@@ -23,6 +23,15 @@ class SearchThread;
 // stack of the thread that made it (its owner), which leaves it only once
 // every helper has.
 struct SplitPoint {
+    SplitPoint(const Position& node, Candidate* moves, int moveCount, int nodeBeta, int size,
+               bool toWinner)
+        : p(node),
+          list(moves),
+          count(moveCount),
+          beta(nodeBeta),
+          empties(size),
+          emptiesToWinner(toWinner) {}
+
     Position p;
     Candidate* list;
     int count;

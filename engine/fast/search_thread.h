@@ -4,10 +4,12 @@
 // parallel_split.cpp.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -173,6 +175,11 @@ class alignas(128) SearchThread {
     bool SearchSplit(SplitPoint& sp, int& alpha, int& best, int& bestMove);
     // Takes moves of the split point until none is left or it is cut off.
     void Work(SplitPoint& sp);
+    // The loop of every kind of split point: searchMove(move, alpha, beta)
+    // is the node's value of the move, its child searched with the window
+    // (alpha, beta) as the child sees it.
+    template <class SearchMove>
+    void TakeMoves(SplitPoint& sp, const SearchMove& searchMove);
     template <bool kEmptiesToWinner>
     void WorkAt(SplitPoint& sp);
     template <class Leaf>
@@ -206,5 +213,51 @@ class alignas(128) SearchThread {
     // The innermost split point whose move this thread is searching.
     SplitPoint* m_split = nullptr;
 };
+
+template <class SearchMove>
+void SearchThread::TakeMoves(SplitPoint& sp, const SearchMove& searchMove) {
+    ThreadPool& pool = m_shared.pool;
+    m_split = &sp;
+    m_aborted = false;
+    while (true) {
+        int i;
+        int alpha;
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            if (sp.cutoff.load(std::memory_order_relaxed) || sp.next >= sp.count) {
+                return;
+            }
+            i = sp.next++;
+            alpha = sp.alpha;
+        }
+        const Candidate& move = sp.list[i];
+        int v = searchMove(move, -alpha - 1, -alpha);
+        if (v > alpha && v < sp.beta && !m_aborted) {
+            int now;
+            {
+                const std::lock_guard<std::mutex> lock(pool.mutex);
+                now = sp.alpha;
+            }
+            if (now >= sp.beta) {
+                return;
+            }
+            v = searchMove(move, -sp.beta, -std::max(alpha, now));
+        }
+        if (m_aborted) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestMove = move.bit;
+            if (v > sp.alpha) {
+                sp.alpha = v;
+                if (v >= sp.beta) {
+                    sp.cutoff.store(true, std::memory_order_relaxed);
+                }
+            }
+        }
+    }
+}
 
 }  // namespace fast
