@@ -271,9 +271,7 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
             scoreFrom(1);
         }
         list.SelectNext(i);
-        if (i > 0 && list.Size() - i >= 2 && empties >= settings::kSplitEmpties &&
-            m_shared.pool.parallel.load(std::memory_order_relaxed) &&
-            m_shared.pool.idle.load(std::memory_order_relaxed) > 0) {
+        if (empties >= settings::kSplitEmpties && WorthSplitting(i, list.Size())) {
             list.SortFrom(i);
             if (!Split<kEmptiesToWinner>(p, list.begin() + i, list.Size() - i, alpha, beta, best,
                                          bestMove, empties)) {

@@ -2,9 +2,7 @@
 // window, the table from kMiddleTableDepth up, moves ordered by the table's
 // move and then by the leaf value of the position after each. With the
 // strongest level's leaves, probable cuts too.
-#include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "engine/fast/leaves.h"
 #include "engine/fast/search_thread.h"
@@ -178,9 +176,7 @@ int SearchThread::MiddleNode(const Leaf& leaf, const Position& p, const LeafIndi
     for (int i = 0; i < list.Size(); ++i) {
         list.SelectNext(i);
         if constexpr (kSelectiveLeaf<Leaf>) {
-            if (i > 0 && list.Size() - i >= 2 && depth >= settings::kMiddleSplitDepth &&
-                m_shared.pool.parallel.load(std::memory_order_relaxed) &&
-                m_shared.pool.idle.load(std::memory_order_relaxed) > 0) {
+            if (depth >= settings::kMiddleSplitDepth && WorthSplitting(i, list.Size())) {
                 list.SortFrom(i);
                 if (!MiddleSplit(leaf, p, indices, list.begin() + i, list.Size() - i, alpha, beta,
                                  best, bestMove, depth, computerSide)) {

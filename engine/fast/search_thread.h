@@ -158,6 +158,13 @@ class alignas(128) SearchThread {
     int OrderScore(const Position& p, const Candidate& move, std::optional<PatternIndices>& indices,
                    Bitboard odd, int empties, int alpha);
 
+    // Whether a node large enough to share, its move i next of count, hands
+    // the rest to idle threads: after its first move, with two or more left,
+    // while the search may split and a thread is idle.
+    bool WorthSplitting(int i, int count) const {
+        return i > 0 && count - i >= 2 && m_shared.pool.parallel.load(std::memory_order_relaxed) &&
+               m_shared.pool.idle.load(std::memory_order_relaxed) > 0;
+    }
     // Searches list[0..count) of the node p in parallel with whoever joins;
     // alpha, best and bestMove as a fail-soft node keeps them. False when
     // the search above this node was abandoned.
