@@ -5,7 +5,6 @@
 // parity alone; above, the table, stability cut-offs, ordered moves and the
 // split among threads.
 #include <algorithm>
-#include <optional>
 
 #include "engine/fast/last_flips.h"
 #include "engine/fast/leaves.h"
@@ -243,7 +242,7 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
     }
     // The node's pattern indices, made by the first move that is scored by
     // a search of the learned evaluation and kept for the others.
-    std::optional<PatternIndices> indices;
+    LazyIndices indices;
     auto scoreFrom = [&](int first) {
         for (int i = first; i < list.Size(); ++i) {
             if (list[i].score == kUnscored) {

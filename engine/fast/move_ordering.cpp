@@ -7,9 +7,8 @@ namespace fast {
 
 using settings::kInfinity;
 
-int SearchThread::OrderScore(const Position& p, const Candidate& move,
-                             std::optional<PatternIndices>& indices, Bitboard odd, int empties,
-                             int alpha) {
+int SearchThread::OrderScore(const Position& p, const Candidate& move, LazyIndices& indices,
+                             Bitboard odd, int empties, int alpha) {
     const Position child = Play(p, move.bit, move.flips);
     if (empties < settings::kSortSearchEmpties) {
         return EndgameOrder(child, move.replies, move.bit, odd);
@@ -18,10 +17,7 @@ int SearchThread::OrderScore(const Position& p, const Candidate& move,
     // beside the subtree it orders.
     if (const LearnedValue* learned = m_shared.Learned()) {
         const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
-        if (!indices) {
-            indices.emplace(p);
-        }
-        const PatternIndices after = indices->After(move.bit, move.flips);
+        const PatternIndices after = indices.Of(p).After(move.bit, move.flips);
         const int depth = settings::LearnedSortDepth(empties);
         Bitboard replies;
         int value;

@@ -199,4 +199,23 @@ class PatternIndices {
     detail::Lanes m_view[2][detail::kVectors];
 };
 
+// A node's pattern indices, made from the board the first time they are
+// asked for and kept for the node's other moves. Until then the storage is
+// left as it is: a std::optional in its place was zeroed at every endgame
+// node, which cost more than most nodes ever read from it.
+class LazyIndices {
+  public:
+    const PatternIndices& Of(const Position& p) {
+        if (!m_made) {
+            m_value = PatternIndices(p);
+            m_made = true;
+        }
+        return m_value;
+    }
+
+  private:
+    bool m_made = false;
+    PatternIndices m_value;
+};
+
 }  // namespace fast

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "engine/fast/bitboard.h"
@@ -155,8 +154,8 @@ class alignas(128) SearchThread {
     // How promising the endgame move of p is, from the position after it.
     // The pattern indices of p are made the first time a search of the
     // learned evaluation needs them, and kept for its other moves.
-    int OrderScore(const Position& p, const Candidate& move, std::optional<PatternIndices>& indices,
-                   Bitboard odd, int empties, int alpha);
+    int OrderScore(const Position& p, const Candidate& move, LazyIndices& indices, Bitboard odd,
+                   int empties, int alpha);
 
     // Whether a node large enough to share, its move i next of count, hands
     // the rest to idle threads: after its first move, with two or more left,

@@ -61,7 +61,9 @@ void TranspositionTable::Clear() {
     std::memset(static_cast<void*>(m_buckets), 0, m_bucketCount * sizeof(Bucket));
 }
 
-TranspositionTable::Unpacked TranspositionTable::Load(Slot& slot) {
+// Inlined: Store reads both slots and writes one, and each field passes
+// through registers rather than a copy in memory.
+[[gnu::always_inline]] inline TranspositionTable::Unpacked TranspositionTable::Load(Slot& slot) {
     Unpacked e;
     e.own = Read(slot.own);
     const std::uint64_t check = Read(slot.check);
@@ -78,7 +80,7 @@ TranspositionTable::Unpacked TranspositionTable::Load(Slot& slot) {
     return e;
 }
 
-void TranspositionTable::Save(Slot& slot, const Unpacked& e) {
+[[gnu::always_inline]] inline void TranspositionTable::Save(Slot& slot, const Unpacked& e) {
     const std::uint64_t bounds = static_cast<std::uint32_t>(e.lower) |
                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.upper))
                                      << 32;
