@@ -31,15 +31,19 @@ inline constexpr int kMiddleTableDepth = 2;
 // table and without sorting; parity alone orders their moves (6: FFO 40-44
 // on one thread 1.10 times the nodes, 0.97 times the time).
 inline constexpr int kShallowEmpties = 5;
-// Endgame nodes with at least this many empty squares use the table (with
-// the move order below, FFO 45-52 on one thread: 6 1.28 G nodes, 7 1.33 G,
-// 8 1.39 G; 9 and more worse still, and FFO 46 took 27.8 G instructions
-// with 6 against 27.9 G with 7).
-inline constexpr int kTableEmpties = 6;
+// Endgame nodes with at least this many empty squares use the table. By
+// nodes 6 was best (FFO 45-52 on one thread, with the move order below: 6
+// 1.28 G nodes, 7 1.33 G, 8 1.39 G), but a probe is a cache miss: by time,
+// with the look-ups below from 10, 7 takes 3.5 % less than 6 (two runs,
+// 1.17 G nodes against 1.12 G) and 8 as long as 7 (1.23 G nodes).
+inline constexpr int kTableEmpties = 7;
 // Endgame nodes with at least this many empty squares look up every reply
-// in the table before searching any (FFO 45-52: 8 1.31 G nodes, 10 1.33 G,
-// 12 1.35 G).
-inline constexpr int kTransposedCutoffEmpties = 8;
+// in the table before searching any. Fewest nodes from 8 (FFO 45-52: 8 1.31
+// G nodes, 10 1.33 G, 12 1.35 G), but each look-up is a miss at a node that
+// the first move often ends anyway: by time (FFO 45-52 on one thread, each
+// pair of settings at once) 10 takes 6 % less than 8, 9 3.5 % more than 10,
+// 12 as long as 10.
+inline constexpr int kTransposedCutoffEmpties = 10;
 // The least alpha at which the stable discs are worth counting: below it
 // they can hardly show the node fails low.
 inline int StabilityThreshold(int empties) {
