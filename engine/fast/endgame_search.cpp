@@ -221,6 +221,9 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
     // a cut-off by it spares.
     const bool scoreLater = hashMove != kNoMove && (moves & BitMask(hashMove)) != 0 &&
                             empties >= settings::kSortSearchEmpties;
+    // Low in the tree (or when the evaluation has nothing to say) a move's
+    // score is the endgame order alone, made here with the child at hand.
+    const bool plainOrder = extreme || empties < settings::kSortSearchEmpties;
     constexpr int kUnscored = -kInfinity;
     for (int i = 0; i < list.Size(); ++i) {
         const Position child = list.Child(i);
@@ -238,7 +241,8 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
         list[i].replies = Moves(child.own, child.opponent);
         list[i].score = child.own == 0            ? kInfinity + 1
                         : list[i].bit == hashMove ? kInfinity
-                                                  : kUnscored;
+                        : plainOrder ? EndgameOrder(child, list[i].replies, list[i].bit, odd)
+                                     : kUnscored;
     }
     // The node's pattern indices, made by the first move that is scored by
     // a search of the learned evaluation and kept for the others.
@@ -246,7 +250,7 @@ int SearchThread::EndDeep(const Position& p, int alpha, int beta, int empties, B
     auto scoreFrom = [&](int first) {
         for (int i = first; i < list.Size(); ++i) {
             if (list[i].score == kUnscored) {
-                list[i].score = OrderScore(p, list[i], indices, odd, extreme ? 0 : empties, alpha);
+                list[i].score = OrderScore(p, list[i], indices, odd, empties, alpha);
             }
         }
         if (beta <= -settings::kAllOrNothing) {

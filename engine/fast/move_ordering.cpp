@@ -9,12 +9,9 @@ using settings::kInfinity;
 
 int SearchThread::OrderScore(const Position& p, const Candidate& move, LazyIndices& indices,
                              Bitboard odd, int empties, int alpha) {
+    // High in the tree a shallow search orders far better than the endgame
+    // order alone, and costs little beside the subtree it orders.
     const Position child = Play(p, move.bit, move.flips);
-    if (empties < settings::kSortSearchEmpties) {
-        return EndgameOrder(child, move.replies, move.bit, odd);
-    }
-    // High in the tree a shallow search orders far better, and costs little
-    // beside the subtree it orders.
     if (const LearnedValue* learned = m_shared.Learned()) {
         const LearnedOrderLeaf leaf{learned, kFirstLearnedContext};
         const PatternIndices after = indices.Of(p).After(move.bit, move.flips);

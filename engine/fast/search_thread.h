@@ -151,9 +151,11 @@ class alignas(128) SearchThread {
     // fall outside (alpha, beta); value is then the bound it likely passes.
     // False as well when the search was stopped.
     bool ProbableCut(const Position& p, int alpha, int beta, int empties, int& value);
-    // How promising the endgame move of p is, from the position after it.
-    // The pattern indices of p are made the first time a search of the
-    // learned evaluation needs them, and kept for its other moves.
+    // How promising the endgame move of p is, from the position after it,
+    // at a node high in the tree (empties at least kSortSearchEmpties): a
+    // shallow search besides the endgame order. The pattern indices of p are
+    // made the first time a search of the learned evaluation needs them, and
+    // kept for its other moves.
     int OrderScore(const Position& p, const Candidate& move, LazyIndices& indices, Bitboard odd,
                    int empties, int alpha);
 
