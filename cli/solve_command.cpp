@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "SIDE)\n";
 
 // The table of positions a solve keeps, in MiB, unless --table says otherwise.
-constexpr long long kDefaultTableMiB = 256;
+constexpr long long kDefaultTableMiB = 64;
 constexpr long long kMostTableMiB = 16384;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {

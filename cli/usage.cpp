@@ -12,7 +12,7 @@ std::string UsageText() {
            "  solve [--threads N] [--table MB]\n"
            "      reads 'POSITION SIDE' lines; prints a best move, the exact final disc\n"
            "      difference, nodes and milliseconds; N threads (the machine's cores by\n"
-           "      default) share each solve and a table of MB MiB (256 by default)\n"
+           "      default) share each solve and a table of MB MiB (64 by default)\n"
            "  hint [--budget MS] [--threads N]\n"
            "      reads 'POSITION SIDE' lines; prints each legal move with its value\n"
            "      (final disc difference for the mover) and exact or estimate\n"
