@@ -201,8 +201,8 @@ class PatternIndices {
 
 // A node's pattern indices, made from the board the first time they are
 // asked for and kept for the node's other moves. Until then the storage is
-// left as it is: a std::optional in its place was zeroed at every endgame
-// node, which cost more than most nodes ever read from it.
+// left untouched: most endgame nodes never ask, and clearing 200 bytes at
+// each of them (as a std::optional here did) cost more than they save.
 class LazyIndices {
   public:
     const PatternIndices& Of(const Position& p) {
