@@ -123,7 +123,7 @@ inline constexpr MiddleWeights kOrderWeights{.mobility = 4, .pattern = 2};
 // table (a best move at nearly every node) orders the exact search's moves.
 // Table entries of the endgame carry the pass that made them: a pass trusts
 // the values of its own and later passes, and any entry's move.
-inline constexpr int kSelectivePasses = 2;
+inline constexpr int kSelectivePasses = 3;
 // The exact pass, and the pass of every endgame search outside a solve.
 inline constexpr int kExactPass = kSelectivePasses;
 // Tenths of a standard deviation, pass by pass. With the endgame order and
@@ -131,7 +131,12 @@ inline constexpr int kExactPass = kSelectivePasses;
 // with the cut depth below 1.10 G nodes, 1.5 and 2.6 with a depth of 3 below
 // 18 empty squares 1.14 G, 1.0 and 2.2 1.10 G, 1.2 and 2.0 1.09 G; on 15
 // positions of 24 empty squares from held-out games 0.87 G against 0.97 G.
-inline constexpr int kCutWidth[kSelectivePasses] = {12, 22};
+// With the table's thresholds of 7 and 10 empty squares, three passes (FFO
+// 45-52 / 53-58 on one thread): 0.8, 1.5 and 2.4 1.144 G / 11.21 G nodes
+// against 1.171 G / 11.43 G for 1.2 and 2.2; 1.2, 2.2, 3.3 - / 12.11 G;
+// 1.0, 1.8, 3.0 - / 11.28 G; 0.7, 1.3, 2.2 1.177 G; 0.9, 1.6, 2.6 1.179 G;
+// 0.8, 1.4, 2.0 1.174 G.
+inline constexpr int kCutWidth[kSelectivePasses] = {8, 15, 24};
 // Solves with fewer empty squares go straight to the exact pass.
 inline constexpr int kSelectiveSolveEmpties = 20;
 // Nodes with fewer empty squares are never cut.
