@@ -3,7 +3,8 @@
 # published best moves and score: scripts/solve-ffo.sh [FIRST [LAST]]
 # (40 to 49 by default; 53 to 58 take minutes each, all twenty about half an hour).
 # Prints one line per position and the totals, and exits 1 when any answer
-# differs. The solver uses every core of the machine.
+# differs. The solver uses every core of the machine; THREADS=N gives it N
+# (THREADS=2 is how docs/benchmarks.md measures the whole suite).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 first=${1:-40}
@@ -11,6 +12,14 @@ last=${2:-${1:-49}}
 if ! [[ $first =~ ^[0-9]+$ && $last =~ ^[0-9]+$ ]] || ((first < 40 || last > 59 || first > last)); then
     echo "usage: scripts/solve-ffo.sh [FIRST [LAST]]   (positions 40 to 59)" >&2
     exit 2
+fi
+threads=()
+if [[ -n ${THREADS:-} ]]; then
+    if ! [[ $THREADS =~ ^[1-9][0-9]*$ ]]; then
+        echo "scripts/solve-ffo.sh: THREADS must be a number of threads, not '$THREADS'" >&2
+        exit 2
+    fi
+    threads=(--threads "$THREADS")
 fi
 bash scripts/install-deps.sh
 bash scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release -DLARKSTONEFOLD_TESTS=OFF
@@ -24,7 +33,7 @@ while IFS=$'\t' read -r id position side moves score; do
     [[ $id == ffo* ]] || continue
     number=${id#ffo}
     ((number >= first && number <= last)) || continue
-    read -r move value nodes ms < <(echo "$position $side" | "$cli" solve | tr '\t' ' ')
+    read -r move value nodes ms < <(echo "$position $side" | "$cli" solve "${threads[@]}" | tr '\t' ' ')
     verdict=ok
     if [[ $value != "$score" || ",${moves,,}," != *",$move,"* ]]; then
         verdict=DIFFERENT
