@@ -8,8 +8,8 @@
 //
 // With --probcut instead: per number of empty squares and search depth, how
 // far the learned evaluation searched that deep lies from the exact score
-// (mean and standard deviation of exact minus searched), the figures the
-// solve's probable cuts are set from.
+// (mean, standard deviation and mean absolute value of exact minus searched),
+// the figures the solve's probable cuts are set from.
 //
 // --weights reads the learned evaluation from a weights file instead of the
 // built-in one; --deepest sets the deepest search of --probcut (6).
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     std::map<int, Row> rows;
     // [empties][depth]: sum and sum of squares of exact minus searched.
     const int kDepths = deepest + 1;
-    std::map<int, std::vector<std::array<double, 3>>> gaps;
+    std::map<int, std::vector<std::array<double, 4>>> gaps;
     fast::Engine engine;
     if (fromFile) {
         engine.SetLearnedValue(learned);
@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
                 sums[0] += 1;
                 sums[1] += gap;
                 sums[2] += gap * gap;
+                sums[3] += std::abs(gap);
             }
             continue;
         }
@@ -190,14 +191,16 @@ int main(int argc, char** argv) {
 
     if (probCut) {
         std::printf(
-            "| empty squares | depth | positions | mean (discs) | deviation (discs) |\n"
-            "|---:|---:|---:|---:|---:|\n");
+            "| empty squares | depth | positions | mean (discs) | deviation (discs) | mean absolute "
+            "error (discs) |\n"
+            "|---:|---:|---:|---:|---:|---:|\n");
         for (const auto& [empties, byDepth] : gaps) {
             for (int depth = 0; depth < kDepths; ++depth) {
                 const auto& sums = byDepth[static_cast<std::size_t>(depth)];
                 const double mean = sums[1] / sums[0];
-                std::printf("| %d | %d | %.0f | %.2f | %.2f |\n", empties, depth, sums[0], mean,
-                            std::sqrt(std::max(0.0, sums[2] / sums[0] - mean * mean)));
+                std::printf("| %d | %d | %.0f | %.2f | %.2f | %.2f |\n", empties, depth, sums[0], mean,
+                            std::sqrt(std::max(0.0, sums[2] / sums[0] - mean * mean)),
+                            sums[3] / sums[0]);
             }
         }
         return 0;
