@@ -191,15 +191,15 @@ int main(int argc, char** argv) {
 
     if (probCut) {
         std::printf(
-            "| empty squares | depth | positions | mean (discs) | deviation (discs) | mean absolute "
-            "error (discs) |\n"
+            "| empty squares | depth | positions | mean (discs) | deviation (discs) | mean "
+            "absolute error (discs) |\n"
             "|---:|---:|---:|---:|---:|---:|\n");
         for (const auto& [empties, byDepth] : gaps) {
             for (int depth = 0; depth < kDepths; ++depth) {
                 const auto& sums = byDepth[static_cast<std::size_t>(depth)];
                 const double mean = sums[1] / sums[0];
-                std::printf("| %d | %d | %.0f | %.2f | %.2f | %.2f |\n", empties, depth, sums[0], mean,
-                            std::sqrt(std::max(0.0, sums[2] / sums[0] - mean * mean)),
+                std::printf("| %d | %d | %.0f | %.2f | %.2f | %.2f |\n", empties, depth, sums[0],
+                            mean, std::sqrt(std::max(0.0, sums[2] / sums[0] - mean * mean)),
                             sums[3] / sums[0]);
             }
         }

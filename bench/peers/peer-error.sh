@@ -3,7 +3,7 @@
 # exact scores of bench/eval/heldout.tsv: the mean absolute error per number
 # of empty squares, the figure eval_bench --probcut prints for ours.
 #
-#   bash bench/peers/peer-error.sh EGAROUCID_PEER [LEVEL ...]
+#   [POSITIONS=FILE] bash bench/peers/peer-error.sh EGAROUCID_PEER [LEVEL ...]
 #
 # EGAROUCID_PEER is the program bench/peers/build-peers.sh makes
 # (docs/engine.md, "Peer engines"); the levels are 1 to 6 by default. Level L
@@ -36,7 +36,7 @@ for level in "${levels[@]}"; do
     esac
 done
 
-positions="$root/bench/eval/heldout.tsv"
+positions=${POSITIONS:-$root/bench/eval/heldout.tsv}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 awk -F'\t' '!/^#/ && NF >= 4 { print $2 " " $3 }' "$positions" >"$work/positions"
