@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     }
     const fast::MiddleValue own{fast::MiddleWeights{}};
     std::map<int, Row> rows;
-    // [empties][depth]: sum and sum of squares of exact minus searched.
+    // [empties][depth]: count, sum, sum of squares and sum of absolute values of
+    // exact minus searched.
     const int kDepths = deepest + 1;
     std::map<int, std::vector<std::array<double, 4>>> gaps;
     fast::Engine engine;

@@ -13,7 +13,7 @@ for the side to move, a best move.
     python3 bench/eval/strong_positions.py CLI [GAMES [JOBS]] > FILE
 
 CLI is larkstonefold-cli; GAMES 280 and JOBS 7 by default (280 games made
-the 279 positions of strong20.tsv in about three minutes on seven cores).
+the 279 positions of strong20.tsv in 90 seconds on seven cores).
 """
 import random
 import subprocess
